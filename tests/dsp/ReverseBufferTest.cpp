@@ -207,8 +207,11 @@ TEST (ReverseBuffer, SafeBeforePrepareAndWithOddLengths)
         ASSERT_TRUE (std::isfinite (a));
     }
 
-    rb.position = 1.0;
-    rb.length = 1; // shorter than the position
+    // A shorter length written under a later position rewinds instead of reading past the end.
+    rb.prepare (1000.0);
+    rb.position = 300.0;
+    rb.length = 100;
     rb.allocate();
-    EXPECT_EQ (rb.position, 1.0); // still inside the two-sample minimum
+    EXPECT_EQ (rb.position, 0.0);
+    EXPECT_EQ (rb.window.size(), 100u);
 }
