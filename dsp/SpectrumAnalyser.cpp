@@ -18,7 +18,7 @@ SpectrumAnalyser::SpectrumAnalyser()
 
 void SpectrumAnalyser::prepare (double newSampleRate) noexcept
 {
-    sampleRate = newSampleRate;
+    sampleRate.store (newSampleRate, std::memory_order_relaxed);
     frameRate = newSampleRate * (1.0 / (double) numBins);
     updateCoefficient();
 }

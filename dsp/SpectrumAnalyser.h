@@ -45,7 +45,7 @@ public:
         the last bin reads the last bin. */
     float getValueDb (float binPosition) const noexcept;
 
-    double getSampleRate() const noexcept      { return sampleRate; }
+    double getSampleRate() const noexcept      { return sampleRate.load (std::memory_order_relaxed); }
     double getFrameRate() const noexcept       { return frameRate; }
     /** One-pole step factor of the per-bin smoothing, applied once per frame. */
     double getCoefficient() const noexcept     { return coefficient; }
@@ -57,7 +57,7 @@ private:
     void updateCoefficient() noexcept;
     float binDb (int bin) const noexcept;
 
-    double sampleRate = 44100.0;
+    std::atomic<double> sampleRate { 44100.0 }; // also read by the display
     double fifo[numBins] {};   // incoming samples, then the real part of the transform
     double imag[numBins] {};
     std::atomic<double> magnitudes[numBins];
