@@ -1,0 +1,63 @@
+#include "DisplayData.h"
+
+#include <algorithm>
+#include <cmath>
+
+DisplayData::DisplayData()
+    : spectrumTrim (std::pow (10.0, -0.6)) // -12 dB
+{
+    // Built from the default low-pass, recomputing after each change.
+    spectrumHighPass.setHighPassType();
+    spectrumHighPass.setWidth (0.5);
+    spectrumHighPass.frequency = 100.0;
+    spectrumHighPass.update();
+    spectrumHighPass.gainDb = 0.0;
+    spectrumHighPass.update();
+}
+
+void DisplayData::prepare (double sampleRate) noexcept
+{
+    analyser.prepare (sampleRate);
+    spectrumHighPass.setSampleRate (sampleRate);
+}
+
+void DisplayData::reset() noexcept
+{
+    spectrumHighPass.channel.clearState();
+    analyser.reset();
+}
+
+void DisplayData::pushInput (double left, double right) noexcept
+{
+    meters[inputLeft].pushSample (left);
+    meters[inputRight].pushSample (right);
+}
+
+void DisplayData::pushOutput (double left, double right) noexcept
+{
+    meters[outputLeft].pushSample (left);
+    meters[outputRight].pushSample (right);
+
+    const double mid = (left + right) * 0.5;
+    analyser.pushSample (spectrumHighPass.processSample (mid) * spectrumTrim);
+}
+
+float DisplayData::getLevel (int channel) const noexcept
+{
+    return meters[std::clamp (channel, 0, numMeters - 1)].getNormalisedLevel();
+}
+
+int DisplayData::getNumBins (int) const noexcept
+{
+    return SpectrumAnalyser::numBins;
+}
+
+int DisplayData::getSampleRate (int) const noexcept
+{
+    return (int) analyser.getSampleRate();
+}
+
+float DisplayData::getValueDb (int, float binPosition) const noexcept
+{
+    return analyser.getValueDb (binPosition);
+}
