@@ -38,10 +38,13 @@ endforeach()
 target_link_libraries(lumenfall_juce_headers INTERFACE juce::juce_vst3_headers)
 
 add_library(lumenfall_juce STATIC)
+# Debian's juce_graphics decodes PNG and JPEG with the system libpng and
+# libjpeg; juce_add_gui_app and friends link them, a plain library must too.
 target_link_libraries(lumenfall_juce
     PRIVATE
         juce::juce_audio_utils
         juce::juce_opengl
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
     PUBLIC
         lumenfall_juce_headers
         juce::juce_recommended_config_flags)
