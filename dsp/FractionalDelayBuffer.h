@@ -1,0 +1,157 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace AudioDev
+{
+/** Ring memory with one read position a fractional number of samples behind
+    the write position: the memory under every delay line and allpass.
+
+    setDelay puts the read position `delay` samples back: readIndex holds the
+    whole part, fraction the rest. The delay is kept within 0 .. size - 1
+    samples, so a read never leaves the memory whatever delay is asked for.
+    The owners do their own interpolation from readWhole and readOneBefore,
+    then write, then advance both positions. */
+template <typename SampleType>
+class FractionalDelayBuffer
+{
+public:
+    /** Replaces the memory by `size` zeroed samples; both positions restart at 0. */
+    void allocate (int32_t size)
+    {
+        size = std::max (size, (int32_t) 0);
+        memory.assign ((size_t) size, SampleType());
+        bufferSize = size;
+        writeIndex = readIndex = 0;
+        fraction = 0.0;
+    }
+
+    /** Zeroes the memory; the positions stay. Safe before allocate. */
+    void clear() noexcept      { std::fill (memory.begin(), memory.end(), SampleType()); }
+
+    /** Puts the read position delaySamples behind the write position. */
+    void setDelay (double delaySamples) noexcept
+    {
+        if (bufferSize <= 0)
+        {
+            readIndex = writeIndex;
+            fraction = 0.0;
+            return;
+        }
+
+        // A delay of a full turn or more would read at or before the sample
+        // being overwritten, and beyond two turns outside the memory.
+        const auto longest = (double) (bufferSize - 1);
+
+        if (! (delaySamples > 0.0))   // also catches NaN
+            delaySamples = 0.0;
+        else if (delaySamples > longest)
+            delaySamples = longest;
+
+        const auto whole = (int32_t) delaySamples;
+        readIndex = writeIndex - whole;
+
+        if (readIndex < 0)
+            readIndex += bufferSize;
+
+        fraction = delaySamples - (double) whole;
+    }
+
+    /** The sample at the read position; the input itself when the delay is under one sample. */
+    double readWhole (double input) const noexcept
+    {
+        return readIndex == writeIndex ? input : (double) memory[(size_t) readIndex];
+    }
+
+    /** The sample one further back than the read position. */
+    double readOneBefore() const noexcept
+    {
+        return (double) memory[(size_t) (readIndex == 0 ? bufferSize - 1 : readIndex - 1)];
+    }
+
+    void write (SampleType value) noexcept      { memory[(size_t) writeIndex] = value; }
+
+    /** Moves both positions on by one sample. */
+    void advance() noexcept
+    {
+        if (++readIndex >= bufferSize)
+            readIndex = 0;
+
+        if (++writeIndex >= bufferSize)
+            writeIndex = 0;
+    }
+
+    bool isAllocated() const noexcept                       { return bufferSize > 0; }
+    int32_t getSize() const noexcept                        { return bufferSize; }
+    int32_t getWriteIndex() const noexcept                  { return writeIndex; }
+    int32_t getReadIndex() const noexcept                   { return readIndex; }
+    double getFraction() const noexcept                     { return fraction; }
+    const std::vector<SampleType>& getMemory() const noexcept { return memory; }
+
+private:
+    std::vector<SampleType> memory;
+    int32_t bufferSize = 0;
+    int32_t writeIndex = 0;
+    int32_t readIndex = 0;
+    double fraction = 0.0;
+};
+} // namespace AudioDev
+
+namespace AudioDev
+{
+/** The memory and delay time shared by the double-precision delay blocks:
+    up to MaxMs milliseconds, (int) (sampleRate x MaxMs / 1000) samples from
+    the first prepare on, the read position following delayMs. */
+template <int MaxMs>
+class MillisecondDelayMemory
+{
+public:
+    static_assert (MaxMs > 0, "a delay memory needs room for at least one millisecond");
+
+    /** Sets the delay and moves the read position; cheap enough to call every sample. */
+    void setDelayMs (double ms) noexcept
+    {
+        delayMs = ms;
+        updateReadPosition();
+    }
+
+    /** Zeroes the memory without moving the positions. Safe before prepare. */
+    void clear() noexcept                   { memory.clear(); }
+
+    double getDelayMs() const noexcept      { return delayMs; }
+    double getSampleRate() const noexcept   { return sampleRate; }
+    int32_t getBufferSize() const noexcept  { return memory.getSize(); }
+    int32_t getReadIndex() const noexcept   { return memory.getReadIndex(); }
+    int32_t getWriteIndex() const noexcept  { return memory.getWriteIndex(); }
+    double getFraction() const noexcept     { return memory.getFraction(); }
+
+protected:
+    ~MillisecondDelayMemory() = default;
+
+    /** A new zeroed memory for the rate; positions restart, the read position follows delayMs. */
+    void allocateFor (double newSampleRate)
+    {
+        sampleRate = newSampleRate;
+        memory.allocate ((int32_t) (newSampleRate * MaxMs / 1000.0));
+        updateReadPosition();
+    }
+
+    /** fraction x the sample one further back + (1 - fraction) x the sample at the read position. */
+    double readInterpolated (double input) const noexcept
+    {
+        const double fraction = memory.getFraction();
+        return fraction * memory.readOneBefore() + (1.0 - fraction) * memory.readWhole (input);
+    }
+
+    FractionalDelayBuffer<double> memory;
+
+private:
+    void updateReadPosition() noexcept      { memory.setDelay (delayMs * 0.001 * sampleRate); }
+
+    double sampleRate = 44100.0;
+    double delayMs = 0.0;
+};
+} // namespace AudioDev
