@@ -556,6 +556,7 @@ void PresetManager::launchChooser (bool forSaving)
     if (forSaving)
     {
         request.title = "Choose output file location...";
+        request.warnAboutOverwriting = true;
         // Suggested afresh each time, so it never names a preset saved since.
         request.initialLocation = presetsFolder.getChildFile (SharedIds::user.toString())
                                                .getNonexistentChildFile ("New Preset", extension, true);
@@ -591,9 +592,9 @@ void PresetManager::launchChooser (bool forSaving)
     auto& chooser = forSaving ? saveChooser : loadChooser;
     chooser = std::make_unique<juce::FileChooser> (request.title, request.initialLocation, request.filePattern);
 
-    const int flags = forSaving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                      | juce::FileBrowserComponent::warnAboutOverwriting
-                                : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    const int flags = (forSaving ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode)
+                    | juce::FileBrowserComponent::canSelectFiles
+                    | (request.warnAboutOverwriting ? juce::FileBrowserComponent::warnAboutOverwriting : 0);
 
     chooser->launchAsync (flags, [onChosen] (const juce::FileChooser& c) { onChosen (c.getResult()); });
 }

@@ -55,6 +55,7 @@ public:
         juce::String title;
         juce::File initialLocation;    // a folder, or the suggested file when saving
         juce::String filePattern;
+        bool warnAboutOverwriting = false;   // ask before an existing file is replaced
     };
 
     /** Receives the file the user confirmed, or an empty file when the

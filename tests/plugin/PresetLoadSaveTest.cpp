@@ -243,6 +243,7 @@ TEST_F (PresetNavigationTest, AMissingFileOpensTheLoadChooserWhosePickIsLoaded)
     EXPECT_EQ (chooser.requests[0].title, "Choose preset...");
     EXPECT_EQ (chooser.requests[0].initialLocation, folder);
     EXPECT_EQ (chooser.requests[0].filePattern, "*.ormo");
+    EXPECT_FALSE (chooser.requests[0].warnAboutOverwriting);
     EXPECT_EQ (processor.presetLoads, 0);
 
     chooser.answer (juce::File());   // cancelled
@@ -277,6 +278,7 @@ TEST_F (PresetLoadSaveTest, SaveAsksForAFileAndWritesTheStateNamingItself)
     EXPECT_EQ (chooser.requests[0].title, "Choose output file location...");
     EXPECT_EQ (chooser.requests[0].initialLocation, suggested);
     EXPECT_EQ (chooser.requests[0].filePattern, "*.ormo");
+    EXPECT_TRUE (chooser.requests[0].warnAboutOverwriting);
 
     chooser.answer (suggested);
     deliverPostedMessages();
