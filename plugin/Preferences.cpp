@@ -1,5 +1,6 @@
 #include "Preferences.h"
 
+#include "SafeFileWrite.h"
 #include "TreeStreamCheck.h"
 
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
@@ -96,27 +97,8 @@ bool Preferences::save()
     }
 
     // Written beside the file and moved over it: a failed write leaves the
-    // old settings whole, and the temporary file is deleted on the way out.
-    // A short write shows neither in the stream's status nor in its flush,
-    // so the size written is checked as well.
-    juce::TemporaryFile temporary (file);
-
-    {
-        juce::FileOutputStream out (temporary.getFile(), 16384);
-
-        if (! out.openedOk() || ! out.write (data.getData(), data.getDataSize()))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    if (temporary.getFile().getSize() != (juce::int64) data.getDataSize())
-        return false;
-
-    return temporary.overwriteTargetFileWithTemporary();
+    // old settings whole.
+    return replaceFileContents (file, data.getData(), data.getDataSize());
 }
 
 juce::ValueTree Preferences::getChild (const juce::Identifier& type) const

@@ -1,6 +1,7 @@
 #include "ParamRanges.h"
 #include "ParamText.h"
 #include "ParameterManager.h"
+#include "support/StubProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -16,31 +17,11 @@ namespace
 {
     /** The smallest processor that can own parameters; it drains the queue
         where the real one does. */
-    class TestProcessor  : public juce::AudioProcessor
+    class TestProcessor  : public StubProcessor
     {
     public:
-        TestProcessor()
-            : AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo())
-                                               .withOutput ("Output", juce::AudioChannelSet::stereo()))
-        {
-        }
-
-        const juce::String getName() const override                        { return "Test"; }
         void prepareToPlay (double, int) override                          { manager.flushPendingChanges(); }
-        void releaseResources() override                                   {}
         void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override { manager.flushPendingChanges(); }
-        double getTailLengthSeconds() const override                       { return 0.0; }
-        bool acceptsMidi() const override                                  { return false; }
-        bool producesMidi() const override                                 { return false; }
-        juce::AudioProcessorEditor* createEditor() override                { return nullptr; }
-        bool hasEditor() const override                                    { return false; }
-        int getNumPrograms() override                                      { return 1; }
-        int getCurrentProgram() override                                   { return 0; }
-        void setCurrentProgram (int) override                              {}
-        const juce::String getProgramName (int) override                   { return {}; }
-        void changeProgramName (int, const juce::String&) override         {}
-        void getStateInformation (juce::MemoryBlock&) override             {}
-        void setStateInformation (const void*, int) override               {}
 
         ParameterManager manager;
     };

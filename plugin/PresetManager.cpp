@@ -1,0 +1,600 @@
+#include "PresetManager.h"
+
+#include "SafeFileWrite.h"
+#include "SharedIds.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace
+{
+    // How far up from a preset file the category folder is looked for.
+    constexpr int maximumCategoryDepth = 10;
+
+    bool samePath (const juce::File& a, const juce::File& b)
+    {
+        return a.getFullPathName().equalsIgnoreCase (b.getFullPathName());
+    }
+
+    bool hasPath (const juce::File& f)
+    {
+        return f.getFullPathName().isNotEmpty();
+    }
+
+    /** The file a "Curr_File" text names. Only absolute paths count: a relative
+        one would otherwise be taken relative to the working folder. */
+    juce::File fileFromStateText (const juce::String& text)
+    {
+        return juce::File::isAbsolutePath (text) ? juce::File (text) : juce::File();
+    }
+
+    int categoryRank (const juce::Identifier& category)
+    {
+        if (category == SharedIds::all)             return 0;
+        if (category == SharedIds::factoryPresets)  return 1;
+        if (category == SharedIds::user)            return 2;
+        return 3;
+    }
+
+    /** Calls the function on every listener, from the last registered to the
+        first; when the list shrinks meanwhile, the walk goes on from its new end. */
+    template <typename Listener, typename Function>
+    void callBackwards (const juce::Array<Listener*>& listeners, Function&& call)
+    {
+        for (int i = listeners.size(); --i >= 0;)
+        {
+            i = juce::jmin (i, listeners.size() - 1);
+
+            if (i < 0)
+                break;
+
+            if (auto* l = listeners.getUnchecked (i))
+                call (*l);
+        }
+    }
+}
+
+//==============================================================================
+PresetManager::PresetManager (juce::AudioProcessor& ownerProcessor,
+                              juce::AudioProcessorValueTreeState& state,
+                              const juce::File& folder,
+                              const juce::String& fileExtension,
+                              juce::TimeSliceThread* thread)
+    : scannerThread (thread),
+      processor (ownerProcessor),
+      parameterState (state),
+      presetsFolder (folder),
+      extension (fileExtension),
+      lifetime (std::make_shared<Lifetime>())
+{
+    parameterState.state.addListener (this);
+
+    if (hasPath (presetsFolder))
+        presetsFolder.getChildFile (SharedIds::user.toString()).createDirectory(); // a failure leaves "User" in memory only
+
+    scanPresetFolder();
+
+    if (scannerThread != nullptr)
+        scannerThread->addTimeSliceClient (this, 1000);
+}
+
+PresetManager::~PresetManager()
+{
+    if (scannerThread != nullptr)
+        scannerThread->removeTimeSliceClient (this);
+
+    {
+        const juce::ScopedLock lock (lifetime->lock);
+        lifetime->alive = false;
+    }
+
+    parameterState.state.removeListener (this);
+}
+
+juce::File PresetManager::getPresetsFolder (const juce::File& storageRoot)
+{
+    if (storageRoot == juce::File())
+        return {};
+
+    return storageRoot.getChildFile ("ORMO Audio/presets/Lumenfall");
+}
+
+bool PresetManager::compareCategories (const juce::Identifier& a, const juce::Identifier& b)
+{
+    const auto rankA = categoryRank (a), rankB = categoryRank (b);
+
+    if (rankA < 3 || rankB < 3)
+        return rankA < rankB;
+
+    return a.toString().compare (b.toString()) < 0;
+}
+
+bool PresetManager::NameOrder::operator() (const juce::Identifier& a, const juce::Identifier& b) const
+{
+    return a.toString().compare (b.toString()) < 0;
+}
+
+//==============================================================================
+void PresetManager::setLoadFunction (LoadFunction function)
+{
+    loader = std::move (function);
+}
+
+void PresetManager::setChooserLauncher (ChooserLauncher launcher)
+{
+    chooserLauncher = std::move (launcher);
+}
+
+void PresetManager::addListener (PresetManagerListener* listener)
+{
+    if (listener == nullptr)
+        return;
+
+    listeners.addIfNotAlreadyThere (listener);
+    listener->presetChanged (currentPreset);
+}
+
+void PresetManager::removeListener (PresetManagerListener* listener)
+{
+    listeners.removeFirstMatchingValue (listener);
+}
+
+//==============================================================================
+PresetInfo PresetManager::findPreset (const PresetInfo& query) const
+{
+    const juce::ScopedReadLock read (libraryLock);
+
+    const auto category = library.find (query.category);
+
+    if (category != library.end())
+    {
+        const auto entry = category->second.find (query.name);
+
+        if (entry != category->second.end())
+            return entry->second;
+    }
+
+    for (const auto& [name, presets] : library)
+    {
+        const auto entry = presets.find (query.name);
+
+        if (entry != presets.end())
+            return entry->second;
+    }
+
+    return {};
+}
+
+juce::Array<PresetInfo> PresetManager::getPresetsInCategory (const juce::Identifier& category) const
+{
+    juce::Array<PresetInfo> presets;
+    const juce::ScopedReadLock read (libraryLock);
+
+    if (category == SharedIds::all)
+    {
+        for (const auto& [categoryName, entries] : library)
+            for (const auto& [name, info] : entries)
+                presets.add (info);
+
+        // Stable: equal names keep the order of their categories.
+        std::stable_sort (presets.begin(), presets.end(), [] (const PresetInfo& a, const PresetInfo& b)
+                          { return NameOrder() (a.name, b.name); });
+        return presets;
+    }
+
+    const auto found = library.find (category);
+
+    if (found != library.end())
+        for (const auto& [name, info] : found->second)
+            presets.add (info);
+
+    return presets;
+}
+
+juce::StringArray PresetManager::getCategoryNames() const
+{
+    juce::StringArray names;
+    const juce::ScopedReadLock read (libraryLock);
+
+    for (const auto& [category, presets] : library)
+        names.add (category.toString());
+
+    return names;
+}
+
+int PresetManager::getNumCategories() const
+{
+    const juce::ScopedReadLock read (libraryLock);
+    return (int) library.size();
+}
+
+juce::Identifier PresetManager::categoryForFile (const juce::File& file) const
+{
+    const auto parent = file.getParentDirectory();
+
+    if (samePath (parent.getParentDirectory(), presetsFolder))
+        return identifierFor (parent.getFileName());
+
+    if (samePath (parent, presetsFolder))
+        return SharedIds::user;
+
+    // Walk up towards the presets folder, at most ten steps, stopping below
+    // the root of the file system so that a file outside the folder ends on
+    // the first component of its path.
+    auto folder = file;
+
+    for (int step = 0; step < maximumCategoryDepth; ++step)
+    {
+        const auto above = folder.getParentDirectory();
+
+        if (samePath (above, presetsFolder) || above.isRoot() || samePath (above, folder))
+            break;
+
+        folder = above;
+    }
+
+    const auto name = folder.getFileName();
+    return name.isNotEmpty() ? juce::Identifier (name) : SharedIds::user;
+}
+
+//==============================================================================
+bool PresetManager::scanPresetFolder()
+{
+    {
+        const juce::ScopedWriteLock write (libraryLock);
+        library[SharedIds::user];   // always listed; adding it is no change of its own
+    }
+
+    if (! presetsFolder.isDirectory())
+        return false;
+
+    bool changed = false;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (presetsFolder, true, "*" + extension,
+                                                            juce::File::findFiles,
+                                                            juce::File::FollowSymlinks::noCycles))
+    {
+        const PresetInfo info (entry.getFile(), categoryForFile (entry.getFile()));
+
+        {
+            // Most files are listed already: readers need not wait for those.
+            const juce::ScopedReadLock read (libraryLock);
+            const auto category = library.find (info.category);
+
+            if (category != library.end() && category->second.count (info.name) > 0)
+                continue;
+        }
+
+        const juce::ScopedWriteLock write (libraryLock);
+        const auto [category, categoryAdded] = library.try_emplace (info.category);
+        const bool presetAdded = category->second.try_emplace (info.name, info).second;   // the first file met keeps its name
+        changed = changed || categoryAdded || presetAdded;
+    }
+
+    return changed;
+}
+
+bool PresetManager::removeMissingPresets()
+{
+    // The file system is asked without any lock held; the read lock is never
+    // upgraded, so a prune can wait for no reader.
+    std::vector<PresetInfo> entries;
+
+    {
+        const juce::ScopedReadLock read (libraryLock);
+
+        for (const auto& [category, presets] : library)
+            for (const auto& [name, info] : presets)
+                entries.push_back (info);
+    }
+
+    std::vector<PresetInfo> missing;
+
+    for (const auto& info : entries)
+        if (! hasPath (info.file) || ! info.file.existsAsFile())
+            missing.push_back (info);
+
+    if (missing.empty())
+        return false;
+
+    bool changed = false;
+    const juce::ScopedWriteLock write (libraryLock);
+
+    for (const auto& info : missing)
+    {
+        const auto category = library.find (info.category);
+
+        if (category == library.end())
+            continue;
+
+        const auto entry = category->second.find (info.name);
+
+        if (entry != category->second.end() && entry->second.file == info.file)
+        {
+            category->second.erase (entry);
+            changed = true;
+
+            if (category->second.empty() && category->first != SharedIds::user)
+                library.erase (category);
+        }
+    }
+
+    return changed;
+}
+
+void PresetManager::refresh()
+{
+    bool scanned = false, pruned = false;
+
+    {
+        const juce::ScopedLock serialise (refreshLock);
+        scanned = scanPresetFolder();
+        pruned = removeMissingPresets();
+    }
+
+    if (! scanned && ! pruned)
+        return;
+
+    post ([this] { notifyPresetListChanged(); });
+
+    if (pruned)
+        post ([this] { reresolveCurrentPreset(); });
+}
+
+int PresetManager::useTimeSlice()
+{
+    refresh();
+    return 1000;
+}
+
+void PresetManager::notifyPresetListChanged()
+{
+    callBackwards (listeners, [] (PresetManagerListener& l) { l.presetListChanged(); });
+}
+
+void PresetManager::reresolveCurrentPreset()
+{
+    const auto found = findPreset (currentPreset);
+
+    // Only a move to another category is written back, even when the entry
+    // found names another file.
+    if (found.category != currentPreset.category)
+        writeCurrentPresetProperties (found, found.category);
+}
+
+//==============================================================================
+void PresetManager::postWhileAlive (std::shared_ptr<Lifetime> guard, std::function<void()> call)
+{
+    juce::MessageManager::callAsync ([guard = std::move (guard), call = std::move (call)]
+    {
+        // Held while the call runs, so a manager being destroyed on another
+        // thread waits for it.
+        const juce::ScopedLock lock (guard->lock);
+
+        if (guard->alive)
+            call();
+    });
+}
+
+void PresetManager::post (std::function<void()> call)
+{
+    postWhileAlive (lifetime, std::move (call));
+}
+
+//==============================================================================
+void PresetManager::writeCurrentPresetProperties (const PresetInfo& preset, const juce::Identifier& category)
+{
+    auto child = parameterState.state.getOrCreateChildWithName (SharedIds::currPreset, nullptr);
+
+    juce::ValueTree properties (SharedIds::currPreset);
+    properties.setProperty (SharedIds::currFile, preset.file.getFullPathName(), nullptr);
+    properties.setProperty (SharedIds::currCat, category.toString(), nullptr);
+    child.copyPropertiesFrom (properties, nullptr);
+
+    // Also when nothing changed: the current preset is determined afresh.
+    child.sendPropertyChangeMessage (SharedIds::currFile);
+    child.sendPropertyChangeMessage (SharedIds::currCat);
+}
+
+void PresetManager::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&)
+{
+    takeCurrentPresetFrom (tree);
+}
+
+void PresetManager::valueTreeRedirected (juce::ValueTree& tree)
+{
+    // A load writes "Curr_Preset" itself once the state is replaced.
+    if (loading && juce::MessageManager::existsAndIsCurrentThread())
+        return;
+
+    takeCurrentPresetFrom (tree.getChildWithName (SharedIds::currPreset));
+}
+
+void PresetManager::takeCurrentPresetFrom (const juce::ValueTree& tree)
+{
+    if (! tree.hasType (SharedIds::currPreset)
+         || ! tree.hasProperty (SharedIds::currFile) || ! tree.hasProperty (SharedIds::currCat))
+        return;
+
+    // Read here, on the thread that changes the tree; resolved and reported
+    // on the message thread.
+    const auto fileText = tree[SharedIds::currFile].toString();
+    const auto categoryText = tree[SharedIds::currCat].toString();
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        setCurrentPreset (fileText, categoryText, savingCurrent);
+    else
+        post ([this, fileText, categoryText] { setCurrentPreset (fileText, categoryText, false); });
+}
+
+void PresetManager::setCurrentPreset (const juce::String& fileText, const juce::String& categoryText, bool asSaved)
+{
+    const PresetInfo named (fileFromStateText (fileText), identifierFor (categoryText));
+    currentPreset = asSaved ? named : findPreset (named);
+
+    refresh();
+
+    callBackwards (listeners, [this] (PresetManagerListener& l) { l.presetChanged (currentPreset); });
+}
+
+//==============================================================================
+bool PresetManager::loadPreset (const PresetInfo& preset)
+{
+    if (! hasPath (preset.file) || ! preset.file.exists())
+    {
+        launchChooser (false);
+        return true;
+    }
+
+    const juce::MemoryMappedFile mapped (preset.file, juce::MemoryMappedFile::readOnly);
+
+    if (mapped.getData() == nullptr || mapped.getSize() == 0
+         || mapped.getSize() > (size_t) std::numeric_limits<int>::max())
+        return false;
+
+    {
+        const juce::ScopedValueSetter<bool> duringLoad (loading, true);
+
+        if (loader != nullptr)
+            loader (mapped.getData(), (int) mapped.getSize());
+        else
+            processor.setStateInformation (mapped.getData(), (int) mapped.getSize());
+    }
+
+    writeCurrentPresetProperties (preset, preset.category);
+    return true;
+}
+
+bool PresetManager::savePreset (const juce::File& file)
+{
+    if (! hasPath (file))
+    {
+        launchChooser (true);
+        return false;
+    }
+
+    if (file.isDirectory() || ! file.getParentDirectory().createDirectory().wasOk())
+        return false;
+
+    const auto category = categoryForFile (file);
+    const PresetInfo saved (file, category);
+
+    {
+        // The state written below names this file as its current preset.
+        const juce::ScopedValueSetter<bool> whileNaming (savingCurrent, true);
+        writeCurrentPresetProperties (saved, category);
+    }
+
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+
+    if (blob.isEmpty() || ! replaceFileContents (file, blob.getData(), blob.getSize()))
+    {
+        // Look the current preset up again: the old file, if there was one,
+        // is still in place.
+        writeCurrentPresetProperties (saved, category);
+        return false;
+    }
+
+    refresh();   // lists the new file at once
+    return true;
+}
+
+void PresetManager::selectNextPreset (bool forward)
+{
+    PresetInfo target;
+
+    {
+        const juce::ScopedReadLock read (libraryLock);
+
+        std::vector<Library::const_iterator> filled;   // categories holding presets, in order
+
+        for (auto c = library.cbegin(); c != library.cend(); ++c)
+            if (! c->second.empty())
+                filled.push_back (c);
+
+        if (filled.empty())
+            return;
+
+        const auto category = library.find (currentPreset.category);
+
+        if (category == library.end() || category->second.empty())
+        {
+            target = filled.front()->second.begin()->second;
+        }
+        else
+        {
+            const auto& presets = category->second;
+            const auto entry = presets.find (currentPreset.name);
+            const auto count = (int) filled.size();
+            const auto index = (int) (std::find (filled.begin(), filled.end(), category) - filled.begin());
+
+            if (entry == presets.end())
+                target = presets.begin()->second;
+            else if (forward)
+                target = std::next (entry) != presets.end() ? std::next (entry)->second
+                                                            : filled[(size_t) ((index + 1) % count)]->second.begin()->second;
+            else
+                target = entry != presets.begin() ? std::prev (entry)->second
+                                                  : filled[(size_t) ((index + count - 1) % count)]->second.rbegin()->second;
+        }
+    }
+
+    loadPreset (target);
+}
+
+//==============================================================================
+void PresetManager::launchChooser (bool forSaving)
+{
+    ChooserRequest request;
+    request.forSaving = forSaving;
+    request.filePattern = "*" + extension;
+
+    if (forSaving)
+    {
+        request.title = "Choose output file location...";
+        request.warnAboutOverwriting = true;
+        // Suggested afresh each time, so it never names a preset saved since.
+        request.initialLocation = presetsFolder.getChildFile (SharedIds::user.toString())
+                                               .getNonexistentChildFile ("New Preset", extension, true);
+    }
+    else
+    {
+        request.title = "Choose preset...";
+        request.initialLocation = presetsFolder;
+    }
+
+    // The answer is acted on in a message of its own, and only while this
+    // manager lives; what the user picked is taken as picked.
+    ChooserResult onChosen = [this, guard = lifetime, forSaving] (const juce::File& chosen)
+    {
+        if (! hasPath (chosen))
+            return;
+
+        postWhileAlive (guard, [this, chosen, forSaving]
+        {
+            if (forSaving)
+                savePreset (chosen);
+            else
+                loadPreset (PresetInfo (chosen, categoryForFile (chosen)));
+        });
+    };
+
+    if (chooserLauncher != nullptr)
+    {
+        chooserLauncher (request, std::move (onChosen));
+        return;
+    }
+
+    auto& chooser = forSaving ? saveChooser : loadChooser;
+    chooser = std::make_unique<juce::FileChooser> (request.title, request.initialLocation, request.filePattern);
+
+    const int flags = (forSaving ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode)
+                    | juce::FileBrowserComponent::canSelectFiles
+                    | (request.warnAboutOverwriting ? juce::FileBrowserComponent::warnAboutOverwriting : 0);
+
+    chooser->launchAsync (flags, [onChosen] (const juce::FileChooser& c) { onChosen (c.getResult()); });
+}
