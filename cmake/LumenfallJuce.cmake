@@ -46,6 +46,13 @@ target_link_libraries(lumenfall_juce
         lumenfall_juce_headers
         juce::juce_recommended_config_flags)
 
+# juce_graphics decodes images with the system libpng and libjpeg on Linux;
+# JUCE links them only into its own juce_add_* targets, so executables that
+# pull in the graphics code get them from here.
+if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    target_link_libraries(lumenfall_juce PRIVATE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
+
 # Warnings for the system's own code (not for JUCE's).
 add_library(lumenfall_warnings INTERFACE)
 target_compile_options(lumenfall_warnings INTERFACE
