@@ -34,6 +34,30 @@ void setUpSparkle (SmoothedBiquad& shelf) noexcept
     shelf.moving = true;
 }
 
+void setUpStereoBiquad (StereoBiquad& filter, int32_t type, double frequency, double width, double gainDb) noexcept
+{
+    filter.type = type;
+    filter.frequency = frequency;
+    filter.width = width;
+    filter.gainDb = gainDb;
+    filter.update();
+}
+
+void setUpDetector (DualEnvelopeDetector& detector, double fastAttackMs, double fastReleaseMs,
+                    double slowAttackMs, double slowReleaseMs) noexcept
+{
+    detector.fast.attackMs = fastAttackMs;
+    detector.fast.releaseMs = fastReleaseMs;
+    detector.slow.attackMs = slowAttackMs;
+    detector.slow.releaseMs = slowReleaseMs;
+
+    for (auto* envelope : { &detector.fast, &detector.slow })
+    {
+        envelope->updateAttack();
+        envelope->updateRelease();
+    }
+}
+
 void prepareStereoBiquad (StereoBiquad& filter, double sampleRate) noexcept
 {
     filter.sampleRate = sampleRate;
@@ -68,6 +92,9 @@ ReverbEngine::ReverbEngine()
     setUpShelf (toneLowShelf, BiquadType::lowShelf);
     setUpShelf (toneHighShelf, BiquadType::highShelf);
 
+    // The tap layout is drawn from the seed again; the same seed gives the same taps.
+    tapDelays.randomizeTaps();
+
     // The ducker acts on the dry input's level: hard knee, 10:1, instant attack,
     // a 10 ms hold, and no smoothing of its settings.
     ducker.ratio = 10.0;
@@ -77,6 +104,17 @@ ReverbEngine::ReverbEngine()
 
     inputDiffuser.updateDelayTimes();
     inputDiffuser.setCoefficient (0.7071067811865475);
+
+    // The blocks held outside the signal path.
+    setUpStereoBiquad (shelf5k, BiquadType::highShelf, 5000.0, 1.0, -3.0);
+    setUpDetector (detectors[0], 0.0, 100.0, 10.0, 100.0);
+    setUpDetector (detectors[1], 0.0, 2625.0, 0.0, 131.25);
+    setUpStereoBiquad (extraColourBands[0], BiquadType::highPass, 60.0, 0.71, 0.0);
+    setUpStereoBiquad (extraColourBands[1], BiquadType::highPass, 60.0, 0.71, 0.0);
+    setUpStereoBiquad (extraColourBands[2], BiquadType::lowShelf, 755.0, 1.0, -2.0);
+    setUpStereoBiquad (extraColourBands[3], BiquadType::highShelf, 7500.0, 1.0, 2.0);
+    smoothedFilter.type = BiquadType::highPass;
+    smoothedFilter.width = 0.5;
 
     // Flat until the owner designs them through updateColourEq.
     for (auto& band : colourEq)
@@ -115,6 +153,12 @@ void ReverbEngine::prepare (double sampleRate)
     preDelayRight.prepare (sampleRate);
     core1.prepare (sampleRate);
     core2.prepare (sampleRate);
+    shelf5k.sampleRate = sampleRate;
+    shelf5k.update();
+
+    for (auto& detector : detectors)
+        detector.setSampleRate (sampleRate);
+
     sideGainSmoother.setSampleRate (sampleRate);
 
     // The mono blend restarts from 0 at every prepare.
@@ -123,12 +167,23 @@ void ReverbEngine::prepare (double sampleRate)
     monoSmoother.current = 0.0;
     monoSmoother.updateCoefficient();
 
+    for (auto& band : extraColourBands)
+        prepareStereoBiquad (band, sampleRate);
+
     for (auto& band : colourEq)
         prepareStereoBiquad (band, sampleRate);
 
     colourInputGain.smoother.setSampleRate (sampleRate);
     prepareBank (lowBand, sampleRate);
     prepareBank (highBand, sampleRate);
+
+    for (auto& line : modulatedDelays)
+        line.prepare (sampleRate);
+
+    for (auto& line : shortDelays)
+        line.prepare (sampleRate);
+
+    sweepFilter.prepare (sampleRate);
     reverseBuffer.prepare (sampleRate);
     ducker.prepare (sampleRate);
     inputDiffuser.prepare (sampleRate);
@@ -138,9 +193,14 @@ void ReverbEngine::prepare (double sampleRate)
     for (auto* f : { &earlyLowPassLeft, &earlyHighPassLeft, &earlyLowPassRight, &earlyHighPassRight })
         f->prepare (sampleRate);
 
+    for (auto& shifter : pitchShifters)
+        shifter.prepare (sampleRate);
+
     sideHighPass.setSampleRate (sampleRate);
     sparklePre.prepare (sampleRate);
     sparklePost.prepare (sampleRate);
+    smoothedFilter.prepare (sampleRate);
+    tapDelays.prepare (sampleRate);
     earlyWeightSmoother.setSampleRate (sampleRate);
     diffusionWeightSmoother.setSampleRate (sampleRate);
 
@@ -153,6 +213,21 @@ void ReverbEngine::reset() noexcept
     for (auto& band : colourEq)
         band.clearState();
 
+    for (auto& band : extraColourBands)
+        band.clearState();
+
+    shelf5k.clearState();
+
+    for (auto& detector : detectors)
+        detector.fast.envelope = detector.slow.envelope = 0.0;
+
+    for (auto& line : modulatedDelays)
+        line.reset();
+
+    for (auto& line : shortDelays)
+        line.reset();
+
+    sweepFilter.reset();
     lowBand.reset();
     highBand.reset();
     core1.reset();

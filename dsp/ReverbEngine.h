@@ -3,13 +3,19 @@
 #include "Biquad.h"
 #include "CrossoverFilterBank.h"
 #include "Delay.h"
+#include "DelayInSamplesStaticStereo.h"
 #include "DuckerStereo.h"
+#include "EnvelopeFollower.h"
 #include "FirstOrderFilter.h"
 #include "GainRecord.h"
 #include "InputDiffuser.h"
+#include "LfoSweepFilter.h"
+#include "ModulatedDelay.h"
+#include "PhaseVocoder.h"
 #include "ReverbAPL.h"
 #include "ReverseBuffer.h"
 #include "SmootherGeneric.h"
+#include "TapDelay.h"
 #include "TransientShaper.h"
 
 /** The complete wet path of the reverb, one stereo sample at a time.
@@ -25,11 +31,20 @@
     write happens on the audio thread between samples. Several blocks start
     in a neutral state that the owner finishes: the colour bands are designed
     by updateColourEq, the cores get their size and decay from the effect
-    chain. The engine is large: hold it inside a heap-allocated owner. */
+    chain.
+
+    Beside the signal path it holds a set of library blocks that it builds,
+    prepares and resets but never runs (tap delays, modulated delays, a sweep
+    filter, detectors, four more colour bands, two pitch shifters, two fixed
+    delays and a smoothed filter). Their fixed arrays make the engine large:
+    hold it inside a heap-allocated owner. */
 class ReverbEngine
 {
 public:
     static constexpr int numColourBands = 4;
+    using TapDelays = AudioDev::ReverbAlgo::TapDelayPair<25, 250>;
+    using PitchShifter = AudioDev::Vocoder::PitchShifterGenericMono<2048, 4>;
+    using FixedDelay = AudioDev::Delay::DelayInSamplesStaticStereo<2048>;
 
     ReverbEngine();
 
@@ -37,8 +52,9 @@ public:
     void prepare (double sampleRate);
 
     /** Silences the tail: colour bands, band split, cores, pre-delay lines,
-        reverse buffer, diffuser, side high-pass and sparkle shelves. Envelopes,
-        early filters, tone shelves, smoothers and settings stay. */
+        reverse buffer, diffuser, side high-pass and sparkle shelves, and the
+        states of the modulated delays, sweep filter, 5 kHz shelf and detectors.
+        Envelopes, early filters, tone shelves, smoothers and settings stay. */
     void reset() noexcept;
 
     /** One stereo sample in place. */
@@ -91,6 +107,7 @@ public:
     /** Pre-delay target in ms; limited to getMaxPreDelayMs() before it is smoothed. */
     double preDelayMs = 0.0;
     double decayMs = 0.0;
+    TapDelays tapDelays { 0 };
     /** Full band (or the low band while split), and the high band. */
     ReverbAPL core1;
     ReverbAPL core2;
@@ -102,6 +119,11 @@ public:
     bool duckerGentle = false;
     bool duckerOn = false;
     InputDiffuser inputDiffuser;
+    ModulatedDelayLine modulatedDelays[2] { ModulatedDelayLine::reverbEngineLine (0), ModulatedDelayLine::reverbEngineLine (1) };
+    ModulatedShortDelay shortDelays[2];
+    LfoSweepFilter sweepFilter;
+    StereoBiquad shelf5k;
+    DualEnvelopeDetector detectors[2];
     /** Width: target gain of the side signal. */
     double sideGain = 1.0;
     SmootherGeneric<double> sideGainSmoother;
@@ -109,8 +131,13 @@ public:
     double monoAmount = 0.0;
     SmootherGeneric<double> monoSmoother;
     StereoBiquad colourEq[numColourBands];
+    /** Colour bands 4..7: two 60 Hz high-passes, a 755 Hz low shelf and a 7500 Hz high shelf. */
+    StereoBiquad extraColourBands[4];
     /** -15 dB ahead of the colour bands. */
     FlaggedGainRecord colourInputGain;
+    PitchShifter pitchShifters[2] { PitchShifter (PitchShifter::enginePitchFactor), PitchShifter (PitchShifter::enginePitchFactor) };
+    FixedDelay fixedDelays[2];
+    SmoothedBiquad smoothedFilter;
     Biquad sideHighPass;
     SmoothedBiquad sparklePre;
     SmoothedBiquad sparklePost;

@@ -436,11 +436,11 @@ class ReverbEngineStability : public testing::TestWithParam<double> {};
 TEST_P (ReverbEngineStability, NoiseStaysFiniteForEverySwitchCombination)
 {
     const double rate = GetParam();
+    auto engine = makeRunningEngine (rate);
+    auto& e = *engine;
 
     for (int bits = 0; bits < 64; ++bits)
     {
-        auto engine = makeRunningEngine (rate);
-        auto& e = *engine;
         // The highest settings, where filters near Nyquist would go unstable.
         fx::hiCut (e, 20000.0);
         fx::loCut (e, 20000.0);
@@ -458,6 +458,7 @@ TEST_P (ReverbEngineStability, NoiseStaysFiniteForEverySwitchCombination)
         fx::ducker (e, (bits & 32) != 0 ? 100.0 : 0.0);
         fx::width (e, (bits & 32) != 0 ? 100.0 : -50.0);
         e.preDelayMs = 30.0;
+        e.prepare (rate); // every memory restarts from silence
 
         Noise noise ((uint32_t) bits);
         const auto out = run (e, (int) (rate * 0.25), noise);
@@ -469,3 +470,49 @@ TEST_P (ReverbEngineStability, NoiseStaysFiniteForEverySwitchCombination)
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, ReverbEngineStability, testing::Values (22050.0, 32000.0, 44100.0, 48000.0, 96000.0));
+
+// ---------------------------------------------------------------------------
+// Blocks held outside the signal path
+
+TEST (ReverbEngine, BuildsPreparesAndResetsTheBlocksItDoesNotRun)
+{
+    auto engine = std::make_unique<ReverbEngine>();
+
+    // Construction: the engine's settings.
+    EXPECT_EQ (engine->pitchShifters[0].pitchFactor, 2.0);
+    EXPECT_EQ (engine->pitchShifters[1].pitchFactor, 2.0);
+    EXPECT_EQ (engine->tapDelays.first.getTap (3).tapMs, engine->tapDelays.second.getTap (3).tapMs);
+    EXPECT_EQ (engine->tapDelays.first.tapGain[3], -engine->tapDelays.second.tapGain[3]);
+    EXPECT_EQ (engine->modulatedDelays[1].lfo.lfoPhaseOffset, 0.09869604401090658);
+    EXPECT_EQ (engine->modulatedDelays[0].lowPass.frequency, 5000.0);
+    EXPECT_EQ (engine->detectors[1].fast.releaseMs, 2625.0);
+    EXPECT_EQ (engine->detectors[1].slow.releaseMs, 131.25);
+    EXPECT_EQ (engine->detectors[0].slow.attackMs, 10.0);
+    EXPECT_EQ (engine->extraColourBands[2].gainDb, -2.0);
+    EXPECT_EQ (engine->extraColourBands[3].frequency, 7500.0);
+    EXPECT_EQ (engine->shelf5k.gainDb, -3.0);
+    EXPECT_EQ (engine->smoothedFilter.type, BiquadType::highPass);
+
+    engine->prepare (48000.0);
+
+    EXPECT_EQ (engine->pitchShifters[1].binHz, 48000.0 / 2048.0);
+    EXPECT_EQ (engine->tapDelays.second.getBufferSize(), 12000);       // 250 ms
+    EXPECT_EQ (engine->modulatedDelays[0].delay.getBufferSize(), 3840); // 80 ms
+    EXPECT_EQ (engine->shortDelays[1].delay.getBufferSize(), 960);      // 20 ms
+    EXPECT_EQ (engine->sweepFilter.sampleRate, 48000.0);
+    EXPECT_EQ (engine->detectors[0].fast.sampleRate, 48000.0);
+    EXPECT_EQ (engine->smoothedFilter.sampleRate, 48000.0);
+
+    const auto band = BiquadDesigner::design (BiquadType::highPass, 60.0, 0.71, 0.0, 48000.0);
+    EXPECT_EQ (engine->extraColourBands[0].left.b0, band.b0);
+    EXPECT_EQ (engine->extraColourBands[1].right.a1, band.a1);
+
+    engine->extraColourBands[2].left.y1 = 0.5;
+    engine->detectors[0].slow.envelope = 0.5;
+    engine->sweepFilter.stages[5][10] = 0.5;
+    engine->reset();
+
+    EXPECT_EQ (engine->extraColourBands[2].left.y1, 0.0);
+    EXPECT_EQ (engine->detectors[0].slow.envelope, 0.0);
+    EXPECT_EQ (engine->sweepFilter.stages[5][10], 0.0);
+}
