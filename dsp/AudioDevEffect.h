@@ -42,6 +42,10 @@ public:
     AudioDevEffect();
     ~AudioDevEffect() override = default;
 
+    // The editor holds pointers to its data sources; a copy would be a second effect.
+    AudioDevEffect (const AudioDevEffect&) = delete;
+    AudioDevEffect& operator= (const AudioDevEffect&) = delete;
+
     /** Clears the reverb tail, the spectrum high-pass and the analyser. */
     void reset() noexcept;
 
