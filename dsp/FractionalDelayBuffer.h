@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace AudioDev
@@ -27,14 +28,22 @@ public:
         bufferSize = size;
         writeIndex = readIndex = 0;
         fraction = 0.0;
+        lastDelay = std::numeric_limits<double>::quiet_NaN();
     }
 
     /** Zeroes the memory; the positions stay. Safe before allocate. */
     void clear() noexcept      { std::fill (memory.begin(), memory.end(), SampleType()); }
 
-    /** Puts the read position delaySamples behind the write position. */
+    /** Puts the read position delaySamples behind the write position. Asking
+        again for the delay already set costs one comparison: advance keeps the
+        read position that far behind. */
     void setDelay (double delaySamples) noexcept
     {
+        if (delaySamples == lastDelay)
+            return;
+
+        lastDelay = delaySamples;
+
         if (bufferSize <= 0)
         {
             readIndex = writeIndex;
@@ -97,6 +106,8 @@ private:
     int32_t writeIndex = 0;
     int32_t readIndex = 0;
     double fraction = 0.0;
+    /** The delay the positions were last set for (NaN: none since allocate). */
+    double lastDelay = std::numeric_limits<double>::quiet_NaN();
 };
 } // namespace AudioDev
 

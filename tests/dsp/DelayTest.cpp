@@ -190,3 +190,26 @@ TEST (Delay, BeforePrepareNothingBreaks)
     d.prepare (44100.0);
     EXPECT_EQ (d.getReadIndex(), 220500 - 4410); // the time set earlier applies
 }
+
+TEST (Delay, SettingTheSameDelayEverySampleKeepsItsPosition)
+{
+    // The pre-delay sets its time every sample; a repeated time must leave the
+    // read position exactly that far behind as both positions move on.
+    auto d = makeDelay (7.5, 0.0);
+    std::vector<double> out;
+
+    for (int i = 0; i < 60; ++i) // three turns of the 20-sample memory
+    {
+        d.setDelayMs (7.5);
+        double x = i % 20 == 0 ? 1.0 : 0.0;
+        d.processSample (&x);
+        out.push_back (x);
+    }
+
+    for (int turn = 0; turn < 3; ++turn)
+    {
+        EXPECT_EQ (out[(size_t) (20 * turn + 7)], 0.5) << turn;
+        EXPECT_EQ (out[(size_t) (20 * turn + 8)], 0.5) << turn;
+        EXPECT_EQ (out[(size_t) (20 * turn + 9)], 0.0) << turn;
+    }
+}
