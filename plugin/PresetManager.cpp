@@ -499,7 +499,13 @@ bool PresetManager::savePreset (const juce::File& file)
         return false;
     }
 
-    refresh();   // lists the new file at once
+    {
+        // The file exists only now: announce it once more, so the rescan that
+        // comes with it lists the new file before listeners look it up.
+        const juce::ScopedValueSetter<bool> whileNaming (savingCurrent, true);
+        writeCurrentPresetProperties (saved, category);
+    }
+
     return true;
 }
 
