@@ -406,8 +406,9 @@ void PresetManager::valueTreePropertyChanged (juce::ValueTree& tree, const juce:
 
 void PresetManager::valueTreeRedirected (juce::ValueTree& tree)
 {
-    // A load writes "Curr_Preset" itself once the state is replaced.
-    if (loading && juce::MessageManager::existsAndIsCurrentThread())
+    // A load writes "Curr_Preset" itself once the state is replaced. Loads
+    // run on the message thread, which alone may read the flag.
+    if (juce::MessageManager::existsAndIsCurrentThread() && loading)
         return;
 
     takeCurrentPresetFrom (tree.getChildWithName (SharedIds::currPreset));
