@@ -67,5 +67,5 @@ struct DualEnvelopeDetector
     AttackReleaseEnvelope fast;
     AttackReleaseEnvelope slow;
     double floorDb = -96.0;
-    double floorAmplitude = 1.5848931924611e-05; // 10^(-96 / 20)
+    double floorAmplitude = 1.584893192461114e-05; // 10^(-96 / 20)
 };

@@ -52,7 +52,7 @@ public:
     /** Level reported for silence. */
     double floorDb = -96.0;
     /** Detector values below this count as silence (10^(-96 / 20)). */
-    double floorAmplitude = 1.5848931924611e-05;
+    double floorAmplitude = 1.584893192461114e-05;
 
     /** Ballistics of the gain in dB. */
     EnvelopeFollower follower;

@@ -14,7 +14,7 @@ class LevelMeter
 {
 public:
     static constexpr double floorDb = -72.0;
-    static constexpr double floorAmplitude = 2.5118864315096e-04; // 10^(-72 / 20)
+    static constexpr double floorAmplitude = 2.5118864315095795e-04; // 10^(-72 / 20)
 
     LevelMeter();
 

@@ -47,13 +47,10 @@ ReverbAPL::ReverbAPL()
 
 void ReverbAPL::prepare (double sampleRate)
 {
+    // Only the lines restart; the two last outputs that close the rings are
+    // cleared by reset, not here.
     for (auto& line : lines)
         line.prepare (sampleRate);
-
-    // The ring closes through the previous sample's last outputs; kept, they
-    // would feed one sample of the old tail into the fresh memories.
-    lastOutputLeft = 0.0;
-    lastOutputRight = 0.0;
 
     inputGainSmoother.setSampleRate (sampleRate);
     feedbackSmoother.setSampleRate (sampleRate);

@@ -40,7 +40,8 @@ public:
 
     ReverbAPL();
 
-    /** Prepares every line (memories and filters restart from silence), then re-rates the smoothers. */
+    /** Prepares every line (memories and filters restart from silence), then re-rates the smoothers.
+        The last outputs that close the rings are kept: call reset as well for a fully silent start. */
     void prepare (double sampleRate) override;
 
     /** Replaces the pair by the core's output; before prepare the pair stays unchanged. */

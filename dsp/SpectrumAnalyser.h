@@ -20,7 +20,7 @@ class SpectrumAnalyser
 public:
     static constexpr int numBins = 1024;
     static constexpr double floorDb = -96.0;
-    static constexpr double floorAmplitude = 1.5848931924611e-05; // 10^(-96 / 20)
+    static constexpr double floorAmplitude = 1.584893192461114e-05; // 10^(-96 / 20)
 
     SpectrumAnalyser();
 

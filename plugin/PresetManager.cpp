@@ -406,8 +406,9 @@ void PresetManager::valueTreePropertyChanged (juce::ValueTree& tree, const juce:
 
 void PresetManager::valueTreeRedirected (juce::ValueTree& tree)
 {
-    // A load writes "Curr_Preset" itself once the state is replaced.
-    if (loading && juce::MessageManager::existsAndIsCurrentThread())
+    // A load writes "Curr_Preset" itself once the state is replaced. Loads
+    // run on the message thread, which alone may read the flag.
+    if (juce::MessageManager::existsAndIsCurrentThread() && loading)
         return;
 
     takeCurrentPresetFrom (tree.getChildWithName (SharedIds::currPreset));
@@ -499,7 +500,13 @@ bool PresetManager::savePreset (const juce::File& file)
         return false;
     }
 
-    refresh();   // lists the new file at once
+    {
+        // The file exists only now: announce it once more, so the rescan that
+        // comes with it lists the new file before listeners look it up.
+        const juce::ScopedValueSetter<bool> whileNaming (savingCurrent, true);
+        writeCurrentPresetProperties (saved, category);
+    }
+
     return true;
 }
 

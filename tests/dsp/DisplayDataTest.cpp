@@ -83,6 +83,24 @@ TEST (LevelMeter, SilenceReleasesTowardsTheFloor)
     EXPECT_NEAR (meter.getNormalisedLevel(), 0.01000170223414898f, 1e-6f);
 }
 
+TEST (LevelMeter, FloorAmplitudeIsTenToTheFloorOverTwenty)
+{
+    // Python: 10 ** (-72 / 20) = 0.00025118864315095795, 10 ** (-96 / 20) = 1.584893192461114e-05.
+    EXPECT_EQ (LevelMeter::floorAmplitude, 0.00025118864315095795);
+    EXPECT_EQ (SpectrumAnalyser::floorAmplitude, 1.584893192461114e-05);
+
+    // A sample just above 10^(-72/20) is measured, not floored:
+    // 20 log10 (0.000251188643150959) = -71.99999999999997 (Python).
+    LevelMeter meter;
+    meter.pushSample (0.000251188643150959);
+    EXPECT_EQ (meter.getLevelDb(), -71.99999999999997);
+
+    // One just below it counts as silence.
+    LevelMeter quiet;
+    quiet.pushSample (0.0002511886431509579);
+    EXPECT_EQ (quiet.getLevelDb(), -72.0);
+}
+
 TEST (LevelMeter, NonFiniteSamplesAreIgnored)
 {
     LevelMeter meter;

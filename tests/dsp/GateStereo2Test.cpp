@@ -178,6 +178,10 @@ TEST_F (GateFixture, DetectorAveragesBothMagnitudesAndSilenceReadsTheFloor)
         { 0.0, 0.0, -96.5, true },      // -96 > -96.5
         { 0.0, 0.0, -95.5, false },
         { 1.0e-5, 1.0e-5, -96.5, true },   // below 10^(-96/20) counts as silence
+        // 1.5848931924611e-05 lies just below 10^(-96/20) = 1.584893192461114e-05, so it
+        // reads -96 dB and opens a gate at -96.00000000000003; measured, it would read
+        // 20 log10 (1.5848931924611e-05) = -96.00000000000007 (Python) and stay closed.
+        { 1.5848931924611e-05, 1.5848931924611e-05, -96.00000000000003, true },
     };
 
     for (auto c : cases)

@@ -228,7 +228,7 @@ TEST (DualEnvelopeDetector, ConstructionAndPrepareCoefficients)
     // 1 - exp (-1.00239343 / (ms x 0.001 x fs))
     DualEnvelopeDetector d;
     EXPECT_EQ (d.gain, 1.0);
-    EXPECT_NEAR (d.floorAmplitude, 1.584893192461114e-05, 1e-17);
+    EXPECT_EQ (d.floorAmplitude, 1.584893192461114e-05); // Python: 10 ** (-96 / 20)
     EXPECT_NEAR (d.fast.attackCoef, 0.04444219451397757, 1e-15);
     EXPECT_NEAR (d.slow.attackCoef, 0.002270419664484602, 1e-15);
     EXPECT_NEAR (d.fast.releaseCoef, 0.00022727426679569618, 1e-16);

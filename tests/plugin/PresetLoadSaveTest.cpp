@@ -309,6 +309,40 @@ TEST_F (PresetLoadSaveTest, SaveAsksForAFileAndWritesTheStateNamingItself)
     manager->removeListener (&recorder);
 }
 
+TEST_F (PresetLoadSaveTest, ANewPresetIsListedWhenListenersAreLastToldOfIt)
+{
+    // The browser highlights the current preset by finding its file in the
+    // library's list of its category, at the moment presetChanged arrives.
+    // After saving a new file the last presetChanged must therefore come when
+    // the library already lists that file, with no later message needed.
+    struct Looking  : public Recorder
+    {
+        void presetChanged (const PresetInfo& current) override
+        {
+            Recorder::presetChanged (current);
+            listedWhenTold.push_back (owner->getPresetsInCategory (current.category).contains (current));
+        }
+
+        PresetManager* owner = nullptr;
+        std::vector<bool> listedWhenTold;
+    };
+
+    addFile ("User/Old.ormo");
+    auto manager = makeManager();
+    Looking browser;
+    browser.owner = manager.get();
+    manager->addListener (&browser);
+
+    const auto target = folder.getChildFile ("User/Fresh.ormo");
+    EXPECT_TRUE (manager->savePreset (target));
+
+    ASSERT_FALSE (browser.changes.empty());
+    EXPECT_EQ (browser.changes.back(), PresetInfo (target, "User"));
+    EXPECT_TRUE (browser.listedWhenTold.back());
+
+    manager->removeListener (&browser);
+}
+
 TEST_F (PresetLoadSaveTest, SavingOverAPresetReplacesIt)
 {
     const auto target = addFile ("Halls/Room.ormo", makeBlob (10.0f, 0.0f, 2.0f));
