@@ -4,6 +4,7 @@
 #include "ORMOTemplateAudioProcessor.h"
 
 #include "SharedIds.h"
+#include "XmlNestingCheck.h"
 
 #include <cmath>
 
@@ -67,6 +68,10 @@ void ORMOTemplateAudioProcessor::setStateInformation (const void* data, int size
 bool ORMOTemplateAudioProcessor::replaceStateFromBlob (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 0)
+        return false;
+
+    // A blob nested deeper than any state of ours would overflow the parser's stack.
+    if (! isStateBlobNestingWithin (data, sizeInBytes))
         return false;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);

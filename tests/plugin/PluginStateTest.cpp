@@ -146,6 +146,8 @@ TEST_F (ProcessorTest, BlobsThatAreNotOursChangeNothing)
         { "another root tag",   blobAround ("<OTHER_1 scale_fac_id=\"3\"><PARAM id=\"size\" value=\"0.0\"/></OTHER_1>") },
         { "a longer tag",       blobAround ("<ORMOVERB_10><PARAM id=\"size\" value=\"0.0\"/></ORMOVERB_10>") },
         { "a plain XML file",   juce::MemoryBlock ("<ORMOVERB_1/>", 13) },
+        // Half a million levels: parsed recursively, this would exhaust the stack.
+        { "nested too deeply",  blobAround ("<ORMOVERB_1>" + juce::String::repeatedString ("<a>", 500000) + "</ORMOVERB_1>") },
     };
 
     const auto before = liveState (*processor).createCopy();
