@@ -45,22 +45,8 @@ std::unique_ptr<ReverbEngine> makeEngine (double sampleRate)
 std::unique_ptr<ReverbEngine> makeRunningEngine (double sampleRate, double decayMs = 2000.0)
 {
     auto engine = makeEngine (sampleRate);
-    auto& e = *engine;
-    e.core1.setSize (50.0);
-    e.core2.setSize (50.0);
-    e.core1.setModDepth (50.0);
-    e.core2.setModDepth (50.0);
-    fx::loCut (e, 110.0);
-    fx::hiCut (e, 15000.0);
-    fx::spark (e, 50.0);
-    fx::tiltEq (e, 15.0);
-    fx::tiltTrans (e, 0.0);
-    fx::cleanSides (e, 160.0);
-    fx::filterCurve (e, 70.0);
-    fx::shimmerFreq (e, 1.0);
-    fx::shimmerMultiplier (e, 0.0);
-    fx::duckerEasy (e, 1.0);
-    e.setDecay (decayMs);
+    fx::applyRunningSettings (*engine);
+    engine->setDecay (decayMs);
     return engine;
 }
 
