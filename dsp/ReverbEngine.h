@@ -48,7 +48,9 @@ public:
 
     ReverbEngine();
 
-    /** Re-rates every block for the sample rate; memories restart from silence. */
+    /** Re-rates every block for the sample rate. Delay memories and filter states
+        restart from silence; envelopes, smoothers (the fade-in included) and the
+        cores' ring-closing outputs carry over, and the mono blend restarts from 0. */
     void prepare (double sampleRate);
 
     /** Silences the tail: colour bands, band split, cores, pre-delay lines,

@@ -240,6 +240,7 @@ struct QualityCase
     int resolution;
     int lines1, lines2;
     double makeup;
+    double feedback1, feedback2;
 };
 
 class AudioDevEffectQuality : public testing::TestWithParam<QualityCase> {};
@@ -255,20 +256,23 @@ TEST_P (AudioDevEffectQuality, SetsTheLineCountsAndTheMakeUp)
     EXPECT_EQ (effect->engine.core2.getActiveLines(), c.lines2);
     EXPECT_NEAR (effect->qualityMakeup.target, c.makeup, 1e-13);
 
-    // The ring gain follows the line count.
-    ReverbAPL reference;
-    reference.setActiveLines (c.lines1);
-    reference.setSize (50.0);
-    reference.setDecay (effect->engine.decayMs);
-    EXPECT_EQ (effect->engine.core1.getFeedback(), reference.getFeedback());
+    // The ring gains follow the new line counts at the defaults' decay of one bar at
+    // 120 BPM (2000 ms; 8000 ms on core 2 with the 4x shimmer multiplier).
+    EXPECT_NEAR (effect->engine.core1.getFeedback(), c.feedback1, 1e-13);
+    EXPECT_NEAR (effect->engine.core2.getFeedback(), c.feedback2, 1e-13);
 }
 
+// Ring gain (0.001^(S / decay))^(1 / N), S = half the summed loop times (allpass A + allpass B
+// + ring) of the first N left and N right lines at size 50 (factor 0.3 x 5^0.5), in Python:
+//   S(4) = 269.0539849654712, S(6) = 437.5674218518216, S(8) = 625.5856324923072 ms;
+//   decay 2000: N = 4 0.7926925118082747, N = 6 0.7773348604029822, N = 8 0.7633130614885479;
+//   decay 8000: N = 4 0.9435744854416309, N = 6 0.9389706903732981.
 INSTANTIATE_TEST_SUITE_P (Settings, AudioDevEffectQuality,
-                          testing::Values (QualityCase { true, 2, 4, 4, 1.0901844923851276 }, // 10^0.0375
-                                           QualityCase { false, 0, 4, 4, 1.0901844923851276 },
-                                           QualityCase { false, 1, 6, 6, 1.0 },
-                                           QualityCase { false, 2, 8, 6, 1.0592537251772889 }, // 10^0.025
-                                           QualityCase { true, 1, 4, 4, 1.0901844923851276 }));
+                          testing::Values (QualityCase { true, 2, 4, 4, 1.0901844923851276, 0.7926925118082747, 0.9435744854416309 }, // 10^0.0375
+                                           QualityCase { false, 0, 4, 4, 1.0901844923851276, 0.7926925118082747, 0.9435744854416309 },
+                                           QualityCase { false, 1, 6, 6, 1.0, 0.7773348604029822, 0.9389706903732981 },
+                                           QualityCase { false, 2, 8, 6, 1.0592537251772889, 0.7633130614885479, 0.9389706903732981 }, // 10^0.025
+                                           QualityCase { true, 1, 4, 4, 1.0901844923851276, 0.7926925118082747, 0.9435744854416309 }));
 
 TEST (AudioDevEffect, AnUnknownResolutionLeavesTheQualityAlone)
 {

@@ -219,6 +219,27 @@ inline void dryWet (AudioDevEffect& fx, double v)
 
 inline void modDepth (AudioDevEffect& fx, double v)     { fx.modDepth = v; }
 
+/** An engine set up as a running chain has it: size 50 and 50 % modulation depth on both
+    cores, the default damping, sparkle, tone, transient, sides and smoothing, the split
+    at 4 kHz with core 2 decaying twice as long, and the gentle ducker. */
+inline void applyRunningSettings (ReverbEngine& e)
+{
+    e.core1.setSize (50.0);
+    e.core2.setSize (50.0);
+    e.core1.setModDepth (50.0);
+    e.core2.setModDepth (50.0);
+    loCut (e, 110.0);
+    hiCut (e, 15000.0);
+    spark (e, 50.0);
+    tiltEq (e, 15.0);
+    tiltTrans (e, 0.0);
+    cleanSides (e, 160.0);
+    filterCurve (e, 70.0);
+    shimmerFreq (e, 1.0);
+    shimmerMultiplier (e, 0.0);
+    duckerEasy (e, 1.0);
+}
+
 /** The first drain of parameter changes: every callback once with its parameter's default, in registration order. */
 inline void applyDefaults (AudioDevEffect& fx)
 {

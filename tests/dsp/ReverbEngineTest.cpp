@@ -45,22 +45,8 @@ std::unique_ptr<ReverbEngine> makeEngine (double sampleRate)
 std::unique_ptr<ReverbEngine> makeRunningEngine (double sampleRate, double decayMs = 2000.0)
 {
     auto engine = makeEngine (sampleRate);
-    auto& e = *engine;
-    e.core1.setSize (50.0);
-    e.core2.setSize (50.0);
-    e.core1.setModDepth (50.0);
-    e.core2.setModDepth (50.0);
-    fx::loCut (e, 110.0);
-    fx::hiCut (e, 15000.0);
-    fx::spark (e, 50.0);
-    fx::tiltEq (e, 15.0);
-    fx::tiltTrans (e, 0.0);
-    fx::cleanSides (e, 160.0);
-    fx::filterCurve (e, 70.0);
-    fx::shimmerFreq (e, 1.0);
-    fx::shimmerMultiplier (e, 0.0);
-    fx::duckerEasy (e, 1.0);
-    e.setDecay (decayMs);
+    fx::applyRunningSettings (*engine);
+    engine->setDecay (decayMs);
     return engine;
 }
 
@@ -318,6 +304,12 @@ TEST (ReverbEngine, ColourBandsAreDesignedFromTheTablesAndKeepTheirState)
     const double frequencies[4] { 30.0, 805.0, 10145.0, 17287.0 };
     const double widths[4] { 1.0, 0.41, 1.0, 0.309 };
 
+    // Cookbook designs at 48 kHz (shelf width w maps to (w - 0.2) / 11.8 x 1.2 + 0.3,
+    // q = 1 / (2 sinh (ln2 / 2 / v)) with ln2 in single precision), normalised by a0,
+    // computed in Python: b0 and a2 of each band.
+    const double b0[4] { 0.9990136468918692, 0.9818475444603634, 0.7951972452450076, 0.888808198800417 };
+    const double a2[4] { 0.990832004971337, 0.8010438650986419, 0.3032764398594237, -0.04890237845000692 };
+
     for (int i = 0; i < 4; ++i)
     {
         const auto& band = engine->colourEq[i];
@@ -325,10 +317,10 @@ TEST (ReverbEngine, ColourBandsAreDesignedFromTheTablesAndKeepTheirState)
         EXPECT_EQ (band.frequency, frequencies[i]);
         EXPECT_DOUBLE_EQ (band.gainDb, gains[i]);
         EXPECT_EQ (band.width, widths[i]);
-
-        const auto expected = BiquadDesigner::design (types[i], frequencies[i], widths[i], band.gainDb, 48000.0);
-        EXPECT_EQ (band.left.b0, expected.b0);
-        EXPECT_EQ (band.right.a2, expected.a2);
+        EXPECT_NEAR (band.left.b0, b0[i], 1e-14);
+        EXPECT_NEAR (band.right.b0, b0[i], 1e-14);
+        EXPECT_NEAR (band.left.a2, a2[i], 1e-14);
+        EXPECT_NEAR (band.right.a2, a2[i], 1e-14);
     }
 
     EXPECT_EQ (engine->colourEq[1].left.y1, 0.25);
