@@ -30,40 +30,20 @@ public:
     }
 
     /** One sample through the allpass, in place; before prepare the sample stays unchanged. */
-    void processSample (double* sample) noexcept
+    void processSample (double* sample) noexcept    { processBlock (sample, 1, nullptr); }
+
+    /** numSamples samples through the allpass, in place. depthMsPerSample, if given,
+        sets the sweep before each sample (setDepthMs (depthMsPerSample[i])). */
+    void processBlock (double* samples, int numSamples, const double* depthMsPerSample) noexcept
     {
-        if (! memory.isAllocated())
+        if (! memory.isAllocated() || numSamples <= 0)
             return;
 
-        double d = baseDelayMs;
-
         if (modulated)
-        {
-            double theta = lfoPhase + lfoPhaseOffset;
-
-            while (theta > twoPi * 0.5)
-                theta -= twoPi;
-
-            lfoPhase += lfoIncrement;
-
-            while (lfoPhase > twoPi * 0.5)
-                lfoPhase -= twoPi;
-
-            d = std::max (0.0, baseDelayMs + depthMs * 0.5 * (double) lfoShape (theta));
-        }
-
-        memory.setDelay (d * samplesPerMs);
-
-        const double x = *sample;
-        const double a = memory.readWhole (x);
-        const double b = memory.readOneBefore();
-        const double v = a + (b - a) * memory.getFraction();
-        const double w = x - coefficient * v;
-        memory.write ((float) w);
-        memory.advance();
-        *sample = coefficient * w + v;
+            run<true> (samples, numSamples, depthMsPerSample);
+        else
+            run<false> (samples, numSamples, depthMsPerSample);
     }
-
     /** About sin (theta) for theta in [-pi, pi]: 0 at 0 and +-pi, +-0.9948 at +-pi/2. */
     static float lfoShape (double theta) noexcept
     {
@@ -117,6 +97,100 @@ public:
     double getFraction() const noexcept         { return memory.getFraction(); }
 
 private:
+    template <bool withLfo>
+    void run (double* samples, int numSamples, const double* depthMsPerSample) noexcept
+    {
+        // The state in locals for the loops, written back after them.
+        auto p = memory.getPositions();
+        float* buffer = memory.data();
+        double phase = lfoPhase;
+        const double g = coefficient;
+
+        // One sample through the memory at the current positions, in place.
+        auto step = [&p, buffer, g] (double& sample)
+        {
+            const double x = sample;
+            const double a = p.readsInput() ? x : (double) buffer[p.readIndex];
+            const double b = buffer[p.oneBeforeRead()];
+            const double v = a + (b - a) * p.fraction;
+            const double w = x - g * v;
+            buffer[p.writeIndex] = (float) w;
+            p.advance();
+            sample = g * w + v;
+        };
+
+        if (depthMsPerSample != nullptr)
+            depthMs = depthMsPerSample[numSamples - 1];
+
+        if constexpr (! withLfo)
+        {
+            // A fixed delay of at least the block: nothing read here is written
+            // in this block, so the block is taken in stretches in which neither
+            // position wraps, each a plain loop that the compiler vectorises.
+            p.setDelay (baseDelayMs * samplesPerMs);
+
+            if (! p.readsInput() && p.wholeDelay() >= numSamples)
+            {
+                for (int i = 0; i < numSamples;)
+                {
+                    if (p.readIndex == 0) // the sample before lies at the far end
+                    {
+                        step (samples[i++]);
+                        continue;
+                    }
+
+                    const int n = std::min ({ numSamples - i, p.size - p.readIndex, p.size - p.writeIndex });
+                    const float* now = buffer + p.readIndex;
+                    const float* before = now - 1;
+                    float* written = buffer + p.writeIndex;
+                    double* x = samples + i;
+
+                    for (int j = 0; j < n; ++j)
+                    {
+                        const double a = now[j];
+                        const double v = a + ((double) before[j] - a) * p.fraction;
+                        const double w = x[j] - g * v;
+                        written[j] = (float) w;
+                        x[j] = g * w + v;
+                    }
+
+                    p.skip (n);
+                    i += n;
+                }
+
+                memory.setPositions (p);
+                return;
+            }
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            double d = baseDelayMs;
+
+            if constexpr (withLfo)
+            {
+                const double depth = depthMsPerSample != nullptr ? depthMsPerSample[i] : depthMs;
+                double theta = phase + lfoPhaseOffset;
+
+                while (theta > twoPi * 0.5)
+                    theta -= twoPi;
+
+                phase += lfoIncrement;
+
+                while (phase > twoPi * 0.5)
+                    phase -= twoPi;
+
+                d = std::max (0.0, baseDelayMs + depth * 0.5 * (double) lfoShape (theta));
+            }
+
+            p.setDelay (d * samplesPerMs);
+            step (samples[i]);
+        }
+
+        memory.setPositions (p);
+        lfoPhase = phase;
+    }
+
     void updateLfoIncrement() noexcept
     {
         lfoIncrement = lfoRateHz / sampleRate * twoPi;

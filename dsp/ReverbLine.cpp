@@ -2,6 +2,22 @@
 
 #include <initializer_list>
 
+namespace
+{
+/** One smoother step, skipped once the smoother has snapped onto its target:
+    then current = previous = target and a step would change nothing. */
+inline double glide (SmootherGeneric<double>& smoother, double target, bool& settled) noexcept
+{
+    if (settled)
+        return smoother.current;
+
+    bool moving = true;
+    const double value = smoother.nextValue (target, moving);
+    settled = ! moving;
+    return value;
+}
+} // namespace
+
 ReverbLine::ReverbLine()
 {
     allpassA.setCoefficient (-0.71);
@@ -28,6 +44,7 @@ void ReverbLine::prepare (double newSampleRate)
     highPass.prepare (newSampleRate);
     sizeSmoother.setSampleRate (newSampleRate);
     freezeSmoother.setSampleRate (newSampleRate);
+    sizeSettled = freezeSettled = false;
 }
 
 void ReverbLine::processSample (double* sample) noexcept
@@ -35,15 +52,7 @@ void ReverbLine::processSample (double* sample) noexcept
     if (! ring.isAllocated())
         return;
 
-    if (! frozen)
-    {
-        const double s = sizeSmoother.nextValue (sizeFactor);
-        allpassA.setBaseDelayMs (s * allpassAMs);
-        allpassB.setBaseDelayMs (s * allpassBMs);
-        delayMs = s * delayLineMs;
-        updateReadPosition();
-    }
-
+    followSize();
     allpassA.processSample (sample);
     allpassB.processSample (sample);
 
@@ -55,8 +64,86 @@ void ReverbLine::processSample (double* sample) noexcept
     ring.advance();
 
     const double damped = lowPass.processSample (highPass.processSample (y));
-    const double f = freezeSmoother.nextValue (frozen ? 1.0 : 0.0);
+    const double f = nextFreezeWeight();
     *sample = (1.0 - f) * damped + f * y;
+}
+
+int32_t ReverbLine::getRingDelaySamples() const noexcept
+{
+    const int32_t distance = ring.getWriteIndex() - ring.getReadIndex();
+    return distance < 0 ? distance + ring.getSize() : distance;
+}
+
+void ReverbLine::renderOutput (double* output, int numSamples) noexcept
+{
+    // The same reads and arithmetic as processSample, the read position walking
+    // on from where it stands; the writes that come with feedInput lie at
+    // least one delay ahead of every read made here. The filters and the
+    // freeze glide run on local copies, which the compiler can keep in
+    // registers (it cannot tell that output leaves the members alone).
+    const auto& p = ring.getPositions();
+    const float* memory = ring.data();
+    const int32_t size = p.size;
+    const double fraction = p.fraction;
+    int32_t read = p.readIndex;
+    auto hp = highPass;
+    auto lp = lowPass;
+    auto freeze = freezeSmoother;
+    const double freezeTarget = frozen ? 1.0 : 0.0;
+    bool settled = freezeSettled;
+
+    for (int k = 0; k < numSamples; ++k)
+    {
+        const double a = memory[read];
+        const double b = memory[read == 0 ? size - 1 : read - 1];
+        const double y = a + (b - a) * fraction;
+
+        const double damped = lp.processSample (hp.processSample (y));
+        const double f = glide (freeze, freezeTarget, settled);
+        output[k] = (1.0 - f) * damped + f * y;
+
+        if (++read == size)
+            read = 0;
+    }
+
+    highPass = hp;
+    lowPass = lp;
+    freezeSmoother = freeze;
+    freezeSettled = settled;
+}
+
+void ReverbLine::feedInput (double* samples, int numSamples, const double* depthMs) noexcept
+{
+    allpassA.processBlock (samples, numSamples, depthMs);
+    allpassB.processBlock (samples, numSamples, depthMs);
+
+    auto p = ring.getPositions();
+    float* memory = ring.data();
+
+    for (int k = 0; k < numSamples; ++k)
+    {
+        memory[p.writeIndex] = (float) samples[k];
+        p.advance();
+    }
+
+    ring.setPositions (p);
+}
+
+void ReverbLine::followSize() noexcept
+{
+    if (frozen || sizeSettled)
+        return;
+
+    const double s = glide (sizeSmoother, sizeFactor, sizeSettled);
+    allpassA.setBaseDelayMs (s * allpassAMs);
+    allpassB.setBaseDelayMs (s * allpassBMs);
+    delayMs = s * delayLineMs;
+    updateReadPosition();
+}
+
+double ReverbLine::nextFreezeWeight() noexcept
+{
+    return glide (freezeSmoother, frozen ? 1.0 : 0.0, freezeSettled);
 }
 
 void ReverbLine::reset() noexcept
@@ -73,6 +160,7 @@ void ReverbLine::setTimes (double newAllpassAMs, double newAllpassBMs, double ne
     allpassAMs = newAllpassAMs;
     allpassBMs = newAllpassBMs;
     delayLineMs = newDelayLineMs;
+    sizeSettled = false;
 }
 
 void ReverbLine::setLfoPhaseOffset (double radians) noexcept
