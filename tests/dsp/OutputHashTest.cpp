@@ -245,8 +245,10 @@ struct CoreEvent
 };
 
 /** One core on its own, as the effect chain drives it (depth every sample),
-    with any number of active lines and settings changed without a reset. */
-uint64_t hashCore (int activeLines, double sampleRate, const std::vector<CoreEvent>& events)
+    with any number of active lines and settings changed without a reset.
+    Sample by sample (blockSize 0) or through processBlock in blocks of
+    blockSize, which must give the very same output. */
+uint64_t hashCore (int activeLines, double sampleRate, const std::vector<CoreEvent>& events, int blockSize = 0)
 {
     ReverbAPL core;
     core.setActiveLines (activeLines);
@@ -262,17 +264,49 @@ uint64_t hashCore (int activeLines, double sampleRate, const std::vector<CoreEve
     size_t nextEvent = 0;
     Hash hash;
 
-    for (int n = 0; n < length; ++n)
+    auto depthAt = [] (int n) { return 40.0 + 20.0 * (double) (n % 4800) / 4800.0; };
+
+    if (blockSize <= 0)
     {
-        while (nextEvent < events.size() && n >= events[nextEvent].at)
+        for (int n = 0; n < length; ++n)
+        {
+            while (nextEvent < events.size() && n >= events[nextEvent].at)
+                events[nextEvent++].apply (core);
+
+            core.setModDepth (depthAt (n));
+            double l = leftSignal (n, length);
+            double r = rightSignal (n, length);
+            core.processSample (&l, &r);
+            hash.add (l);
+            hash.add (r);
+        }
+
+        return hash.value;
+    }
+
+    std::vector<double> left ((size_t) blockSize), right ((size_t) blockSize), depth ((size_t) blockSize);
+
+    for (int pos = 0; pos < length; pos += blockSize)
+    {
+        while (nextEvent < events.size() && pos >= events[nextEvent].at)
             events[nextEvent++].apply (core);
 
-        core.setModDepth (40.0 + 20.0 * (double) (n % 4800) / 4800.0);
-        double l = leftSignal (n, length);
-        double r = rightSignal (n, length);
-        core.processSample (&l, &r);
-        hash.add (l);
-        hash.add (r);
+        const int n = std::min (blockSize, length - pos);
+
+        for (int k = 0; k < n; ++k)
+        {
+            left[(size_t) k] = leftSignal (pos + k, length);
+            right[(size_t) k] = rightSignal (pos + k, length);
+            depth[(size_t) k] = depthAt (pos + k);
+        }
+
+        core.processBlock (left.data(), right.data(), n, depth.data());
+
+        for (int k = 0; k < n; ++k)
+        {
+            hash.add (left[(size_t) k]);
+            hash.add (right[(size_t) k]);
+        }
     }
 
     return hash.value;
@@ -309,6 +343,12 @@ TEST (OutputHash, ReverbCoreIsBitExactForEveryLineCount)
     };
 
     for (const auto& c : coreCases)
+    {
         EXPECT_EQ (hex (hashCore (c.activeLines, c.sampleRate, events)), hex (c.expected))
             << c.activeLines << " lines at " << c.sampleRate;
+
+        // The events fall on block boundaries (multiples of 250 samples).
+        EXPECT_EQ (hex (hashCore (c.activeLines, c.sampleRate, events, 250)), hex (c.expected))
+            << c.activeLines << " lines at " << c.sampleRate << " in blocks";
+    }
 }
