@@ -44,15 +44,19 @@ public:
         else
             run<false> (samples, numSamples, depthMsPerSample);
     }
-    /** About sin (theta) for theta in [-pi, pi]: 0 at 0 and +-pi, +-0.9948 at +-pi/2. */
+    /** About sin (theta) for theta in [-pi, pi]: 0 at 0 and +-pi, +-0.9948 at +-pi/2.
+
+        (1.312236 t - 0.417698 t^2) x 0.96525097 in single precision for t >= 0
+        (-0 included), and its negative at -t for t < 0. Rounding is symmetric
+        about 0, so that is exactly the formula at |t| with its sign flipped
+        where t's sign bit is set; written so, without a branch, a loop over
+        many phases vectorises. */
     static float lfoShape (double theta) noexcept
     {
         const auto t = (float) theta;
-
-        if (t >= 0.0f)
-            return (1.312236f * t - 0.417698f * t * t) * 0.96525097f;
-
-        return -(1.312236f * std::abs (t) - 0.417698f * t * t) * 0.96525097f;
+        const float m = std::abs (t);
+        const float r = (1.312236f * m - 0.417698f * m * m) * 0.96525097f;
+        return std::signbit (t) ? -r : r;
     }
 
     /** Zeroes the memory; positions and LFO phase stay. Safe before prepare. */
@@ -163,28 +167,62 @@ private:
             }
         }
 
-        for (int i = 0; i < numSamples; ++i)
+        if constexpr (! withLfo)
         {
-            double d = baseDelayMs;
-
-            if constexpr (withLfo)
+            for (int i = 0; i < numSamples; ++i)
             {
-                const double depth = depthMsPerSample != nullptr ? depthMsPerSample[i] : depthMs;
-                double theta = phase + lfoPhaseOffset;
-
-                while (theta > twoPi * 0.5)
-                    theta -= twoPi;
-
-                phase += lfoIncrement;
-
-                while (phase > twoPi * 0.5)
-                    phase -= twoPi;
-
-                d = std::max (0.0, baseDelayMs + depth * 0.5 * (double) lfoShape (theta));
+                p.setDelay (baseDelayMs * samplesPerMs);
+                step (samples[i]);
             }
+        }
+        else
+        {
+            // A stretch at a time: the LFO phases, then the delays they sweep
+            // split into whole samples and the rest (loops without branches,
+            // vectorised), then the samples.
+            constexpr int stretch = 64;
+            double theta[stretch], delaySamples[stretch], rest[stretch];
+            int32_t whole[stretch];
 
-            p.setDelay (d * samplesPerMs);
-            step (samples[i]);
+            for (int start = 0; start < numSamples; start += stretch)
+            {
+                const int n = std::min (stretch, numSamples - start);
+
+                for (int k = 0; k < n; ++k)
+                {
+                    theta[k] = phase + lfoPhaseOffset;
+
+                    while (theta[k] > twoPi * 0.5)
+                        theta[k] -= twoPi;
+
+                    phase += lfoIncrement;
+
+                    while (phase > twoPi * 0.5)
+                        phase -= twoPi;
+                }
+
+                const double* depth = depthMsPerSample != nullptr ? depthMsPerSample + start : nullptr;
+
+                for (int k = 0; k < n; ++k)
+                {
+                    const double sweep = (depth != nullptr ? depth[k] : depthMs) * 0.5;
+                    const double d = std::max (0.0, baseDelayMs + sweep * (double) lfoShape (theta[k]));
+                    delaySamples[k] = d * samplesPerMs;
+                    rest[k] = p.clampDelay (delaySamples[k], p.size);
+                }
+
+                for (int k = 0; k < n; ++k)
+                {
+                    whole[k] = (int32_t) rest[k];
+                    rest[k] -= (double) whole[k];
+                }
+
+                for (int k = 0; k < n; ++k)
+                {
+                    p.setDelay (delaySamples[k], whole[k], rest[k]);
+                    step (samples[start + k]);
+                }
+            }
         }
 
         memory.setPositions (p);

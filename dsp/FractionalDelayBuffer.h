@@ -42,31 +42,40 @@ public:
             if (delaySamples == lastDelay)
                 return;
 
-            lastDelay = delaySamples;
-
             if (size <= 0)
             {
+                lastDelay = delaySamples;
                 readIndex = writeIndex;
                 fraction = 0.0;
                 return;
             }
 
-            // A delay of a full turn or more would read at or before the sample
-            // being overwritten, and beyond two turns outside the memory.
-            const auto longest = (double) (size - 1);
+            const double d = clampDelay (delaySamples, size);
+            const auto whole = (int32_t) d;
+            setDelay (delaySamples, whole, d - (double) whole);
+        }
 
-            if (! (delaySamples > 0.0))   // also catches NaN
-                delaySamples = 0.0;
-            else if (delaySamples > longest)
-                delaySamples = longest;
-
-            const auto whole = (int32_t) delaySamples;
+        /** setDelay for a delay already clamped and split into whole samples
+            and the rest; size must be positive. */
+        void setDelay (double delaySamples, int32_t whole, double rest) noexcept
+        {
+            lastDelay = delaySamples;
             readIndex = writeIndex - whole;
 
             if (readIndex < 0)
                 readIndex += size;
 
-            fraction = delaySamples - (double) whole;
+            fraction = rest;
+        }
+
+        /** A delay kept within 0 .. size - 1 samples (NaN counts as 0). A delay
+            of a full turn or more would read at or before the sample being
+            overwritten, and beyond two turns outside the memory. */
+        static double clampDelay (double delaySamples, int32_t size) noexcept
+        {
+            const double longest = (double) (size - 1);
+            const double d = delaySamples > 0.0 ? delaySamples : 0.0;
+            return d > longest ? longest : d;
         }
 
         /** The read position is the write position: the delay is under one sample. */
