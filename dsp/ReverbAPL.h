@@ -82,7 +82,7 @@ public:
 
 private:
     /** Longest stretch processed line by line. */
-    static constexpr int maxChunk = 64;
+    static constexpr int maxChunk = ReverbLine::maxBlock;
 
     /** How many of the next samples may be processed line by line (at most
         maxSamples): 0 while a delay glides or some ring trails by under a sample. */

@@ -1,5 +1,6 @@
 #include "ReverbLine.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace
@@ -76,16 +77,41 @@ int32_t ReverbLine::getRingDelaySamples() const noexcept
 
 void ReverbLine::renderOutput (double* output, int numSamples) noexcept
 {
-    // The same reads and arithmetic as processSample, the read position walking
+    // The same reads and arithmetic as processSample. The read position walks
     // on from where it stands; the writes that come with feedInput lie at
-    // least one delay ahead of every read made here. The filters and the
-    // freeze glide run on local copies, which the compiler can keep in
-    // registers (it cannot tell that output leaves the members alone).
-    const auto& p = ring.getPositions();
+    // least one delay ahead of every read made here.
+    auto p = ring.getPositions();
     const float* memory = ring.data();
-    const int32_t size = p.size;
-    const double fraction = p.fraction;
-    int32_t read = p.readIndex;
+    double y[maxBlock];
+
+    // The delayed samples, in stretches in which the read position does not
+    // wrap: plain loops that the compiler vectorises.
+    for (int k = 0; k < numSamples;)
+    {
+        if (p.readIndex == 0) // the sample before lies at the far end
+        {
+            const double a = memory[0];
+            y[k++] = a + ((double) memory[p.size - 1] - a) * p.fraction;
+            p.skip (1);
+            continue;
+        }
+
+        const int n = std::min (numSamples - k, p.size - p.readIndex);
+        const float* now = memory + p.readIndex;
+        const float* before = now - 1;
+
+        for (int j = 0; j < n; ++j)
+        {
+            const double a = now[j];
+            y[k + j] = a + ((double) before[j] - a) * p.fraction;
+        }
+
+        p.skip (n);
+        k += n;
+    }
+
+    // Damping and the freeze crossfade on local copies, which the compiler can
+    // keep in registers (it cannot tell that output leaves the members alone).
     auto hp = highPass;
     auto lp = lowPass;
     auto freeze = freezeSmoother;
@@ -94,16 +120,9 @@ void ReverbLine::renderOutput (double* output, int numSamples) noexcept
 
     for (int k = 0; k < numSamples; ++k)
     {
-        const double a = memory[read];
-        const double b = memory[read == 0 ? size - 1 : read - 1];
-        const double y = a + (b - a) * fraction;
-
-        const double damped = lp.processSample (hp.processSample (y));
+        const double damped = lp.processSample (hp.processSample (y[k]));
         const double f = glide (freeze, freezeTarget, settled);
-        output[k] = (1.0 - f) * damped + f * y;
-
-        if (++read == size)
-            read = 0;
+        output[k] = (1.0 - f) * damped + f * y[k];
     }
 
     highPass = hp;
@@ -117,13 +136,20 @@ void ReverbLine::feedInput (double* samples, int numSamples, const double* depth
     allpassA.processBlock (samples, numSamples, depthMs);
     allpassB.processBlock (samples, numSamples, depthMs);
 
+    // Into the ring, in stretches in which the write position does not wrap.
     auto p = ring.getPositions();
     float* memory = ring.data();
 
-    for (int k = 0; k < numSamples; ++k)
+    for (int k = 0; k < numSamples;)
     {
-        memory[p.writeIndex] = (float) samples[k];
-        p.advance();
+        const int n = std::min (numSamples - k, p.size - p.writeIndex);
+        float* written = memory + p.writeIndex;
+
+        for (int j = 0; j < n; ++j)
+            written[j] = (float) samples[k + j];
+
+        p.skip (n);
+        k += n;
     }
 
     ring.setPositions (p);

@@ -18,6 +18,8 @@ class ReverbLine
 {
 public:
     using LineAllPass = AllPass3Detuned<1000>;
+    /** Longest block renderOutput and feedInput take. */
+    static constexpr int maxBlock = 64;
 
     ReverbLine();
 
@@ -38,7 +40,8 @@ public:
         received at least one delay ago, so while the delays hold and the ring
         trails by at least numSamples whole samples the outputs of a block can
         be taken before its inputs arrive. Call feedInput with the block's
-        inputs next: the pair then matches numSamples calls of processSample. */
+        inputs next: the pair then matches numSamples calls of processSample.
+        numSamples is at most maxBlock. */
     void renderOutput (double* output, int numSamples) noexcept;
 
     /** The block's inputs through both allpasses into the ring (see renderOutput);
