@@ -69,12 +69,6 @@ void ReverbLine::processSample (double* sample) noexcept
     *sample = (1.0 - f) * damped + f * y;
 }
 
-int32_t ReverbLine::getRingDelaySamples() const noexcept
-{
-    const int32_t distance = ring.getWriteIndex() - ring.getReadIndex();
-    return distance < 0 ? distance + ring.getSize() : distance;
-}
-
 void ReverbLine::renderOutput (double* output, int numSamples) noexcept
 {
     // The same reads and arithmetic as processSample. The read position walks

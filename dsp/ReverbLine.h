@@ -34,7 +34,7 @@ public:
     bool delaysHold() const noexcept        { return frozen || sizeSettled; }
 
     /** Whole samples by which the ring's read position trails its write position. */
-    int32_t getRingDelaySamples() const noexcept;
+    int32_t getRingDelaySamples() const noexcept   { return ring.getPositions().wholeDelay(); }
 
     /** The next numSamples outputs. The ring's output depends only on what it
         received at least one delay ago, so while the delays hold and the ring
