@@ -1,5 +1,4 @@
-#include "AudioDevEffect.h"
-#include "EffectSettings.h"
+#include "BenchSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,27 +14,6 @@ namespace fx = effectSettings;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int secondOfBlocks = 94; // 94 x 512 = 48128 samples, about one second
-
-void defaults (AudioDevEffect&) {}
-
-/** "PRISTINE", shimmer on, and every other stage doing work: gate, ducker,
-    reverse, transient shaping, width, sparkle and a pre-delay. */
-void heaviest (AudioDevEffect& effect)
-{
-    auto& e = effect.engine;
-    fx::resolution (effect, 2.0);
-    fx::shimmerPower (effect, 1.0);
-    fx::shimmerMultiplier (e, 2.0);
-    fx::startIndex (effect, 4.0);
-    fx::endIndex (effect, 29.0);
-    fx::gateThreshold (effect, -50.0);
-    fx::ducker (e, 100.0);
-    fx::reverse (e, 1.0);
-    fx::tiltTrans (e, 60.0);
-    fx::width (e, -40.0);
-    fx::spark (e, 100.0);
-    fx::modDepth (effect, 100.0);
-}
 
 /** Stereo noise at 48 kHz through the whole chain, as the processor runs it:
     512-sample blocks through the dry/wet crossfade. Counter "realtime" is
@@ -79,6 +57,6 @@ void effectChain (benchmark::State& state, void (*configure) (AudioDevEffect&))
     state.SetItemsProcessed (state.iterations() * (int64_t) inLeft.size());
 }
 
-BENCHMARK_CAPTURE (effectChain, defaults, defaults)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (effectChain, heaviest, heaviest)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (effectChain, defaults, benchSettings::defaults)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (effectChain, heaviest, benchSettings::heaviest)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -30,49 +30,33 @@ public:
     }
 
     /** One sample through the allpass, in place; before prepare the sample stays unchanged. */
-    void processSample (double* sample) noexcept
+    void processSample (double* sample) noexcept    { processBlock (sample, 1, nullptr); }
+
+    /** numSamples samples through the allpass, in place. depthMsPerSample, if given,
+        sets the sweep before each sample (setDepthMs (depthMsPerSample[i])). */
+    void processBlock (double* samples, int numSamples, const double* depthMsPerSample) noexcept
     {
-        if (! memory.isAllocated())
+        if (! memory.isAllocated() || numSamples <= 0)
             return;
 
-        double d = baseDelayMs;
-
         if (modulated)
-        {
-            double theta = lfoPhase + lfoPhaseOffset;
-
-            while (theta > twoPi * 0.5)
-                theta -= twoPi;
-
-            lfoPhase += lfoIncrement;
-
-            while (lfoPhase > twoPi * 0.5)
-                lfoPhase -= twoPi;
-
-            d = std::max (0.0, baseDelayMs + depthMs * 0.5 * (double) lfoShape (theta));
-        }
-
-        memory.setDelay (d * samplesPerMs);
-
-        const double x = *sample;
-        const double a = memory.readWhole (x);
-        const double b = memory.readOneBefore();
-        const double v = a + (b - a) * memory.getFraction();
-        const double w = x - coefficient * v;
-        memory.write ((float) w);
-        memory.advance();
-        *sample = coefficient * w + v;
+            run<true> (samples, numSamples, depthMsPerSample);
+        else
+            run<false> (samples, numSamples, depthMsPerSample);
     }
+    /** About sin (theta) for theta in [-pi, pi]: 0 at 0 and +-pi, +-0.9948 at +-pi/2.
 
-    /** About sin (theta) for theta in [-pi, pi]: 0 at 0 and +-pi, +-0.9948 at +-pi/2. */
+        (1.312236 t - 0.417698 t^2) x 0.96525097 in single precision for t >= 0
+        (-0 included), and its negative at -t for t < 0. Rounding is symmetric
+        about 0, so that is exactly the formula at |t| with its sign flipped
+        where t's sign bit is set; written so, without a branch, a loop over
+        many phases vectorises. */
     static float lfoShape (double theta) noexcept
     {
         const auto t = (float) theta;
-
-        if (t >= 0.0f)
-            return (1.312236f * t - 0.417698f * t * t) * 0.96525097f;
-
-        return -(1.312236f * std::abs (t) - 0.417698f * t * t) * 0.96525097f;
+        const float m = std::abs (t);
+        const float r = (1.312236f * m - 0.417698f * m * m) * 0.96525097f;
+        return std::signbit (t) ? -r : r;
     }
 
     /** Zeroes the memory; positions and LFO phase stay. Safe before prepare. */
@@ -117,6 +101,134 @@ public:
     double getFraction() const noexcept         { return memory.getFraction(); }
 
 private:
+    template <bool withLfo>
+    void run (double* samples, int numSamples, const double* depthMsPerSample) noexcept
+    {
+        // The state in locals for the loops, written back after them.
+        auto p = memory.getPositions();
+        float* buffer = memory.data();
+        double phase = lfoPhase;
+        const double g = coefficient;
+
+        // One sample through the memory at the current positions, in place.
+        auto step = [&p, buffer, g] (double& sample)
+        {
+            const double x = sample;
+            const double a = p.readsInput() ? x : (double) buffer[p.readIndex];
+            const double b = buffer[p.oneBeforeRead()];
+            const double v = a + (b - a) * p.fraction;
+            const double w = x - g * v;
+            buffer[p.writeIndex] = (float) w;
+            p.advance();
+            sample = g * w + v;
+        };
+
+        if (depthMsPerSample != nullptr)
+            depthMs = depthMsPerSample[numSamples - 1];
+
+        if constexpr (! withLfo)
+        {
+            // A fixed delay of at least the block: nothing read here is written
+            // in this block, so the block is taken in stretches in which neither
+            // position wraps, each a plain loop that the compiler vectorises.
+            p.setDelay (baseDelayMs * samplesPerMs);
+
+            if (! p.readsInput() && p.wholeDelay() >= numSamples)
+            {
+                for (int i = 0; i < numSamples;)
+                {
+                    if (p.readIndex == 0) // the sample before lies at the far end
+                    {
+                        step (samples[i++]);
+                        continue;
+                    }
+
+                    const int n = std::min ({ numSamples - i, p.size - p.readIndex, p.size - p.writeIndex });
+                    const float* now = buffer + p.readIndex;
+                    const float* before = now - 1;
+                    float* written = buffer + p.writeIndex;
+                    double* x = samples + i;
+
+                    for (int j = 0; j < n; ++j)
+                    {
+                        const double a = now[j];
+                        const double v = a + ((double) before[j] - a) * p.fraction;
+                        const double w = x[j] - g * v;
+                        written[j] = (float) w;
+                        x[j] = g * w + v;
+                    }
+
+                    p.skip (n);
+                    i += n;
+                }
+
+                memory.setPositions (p);
+                return;
+            }
+        }
+
+        if constexpr (! withLfo)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                p.setDelay (baseDelayMs * samplesPerMs);
+                step (samples[i]);
+            }
+        }
+        else
+        {
+            // A stretch at a time: the LFO phases, then the delays they sweep
+            // split into whole samples and the rest (loops without branches,
+            // vectorised), then the samples.
+            constexpr int stretch = 64;
+            double theta[stretch], delaySamples[stretch], rest[stretch];
+            int32_t whole[stretch];
+
+            for (int start = 0; start < numSamples; start += stretch)
+            {
+                const int n = std::min (stretch, numSamples - start);
+
+                for (int k = 0; k < n; ++k)
+                {
+                    theta[k] = phase + lfoPhaseOffset;
+
+                    while (theta[k] > twoPi * 0.5)
+                        theta[k] -= twoPi;
+
+                    phase += lfoIncrement;
+
+                    while (phase > twoPi * 0.5)
+                        phase -= twoPi;
+                }
+
+                const double* depth = depthMsPerSample != nullptr ? depthMsPerSample + start : nullptr;
+
+                for (int k = 0; k < n; ++k)
+                {
+                    const double sweep = (depth != nullptr ? depth[k] : depthMs) * 0.5;
+                    const double d = std::max (0.0, baseDelayMs + sweep * (double) lfoShape (theta[k]));
+                    delaySamples[k] = d * samplesPerMs;
+                    rest[k] = p.clampDelay (delaySamples[k], p.size);
+                }
+
+                for (int k = 0; k < n; ++k)
+                {
+                    whole[k] = (int32_t) rest[k];
+                    rest[k] -= (double) whole[k];
+                }
+
+                for (int k = 0; k < n; ++k)
+                {
+                    p.setDelay (delaySamples[k], whole[k], rest[k]);
+                    step (samples[start + k]);
+                }
+            }
+        }
+
+        memory.setPositions (p);
+        lfoPhase = phase;
+    }
+
     void updateLfoIncrement() noexcept
     {
         lfoIncrement = lfoRateHz / sampleRate * twoPi;

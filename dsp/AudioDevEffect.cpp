@@ -176,40 +176,54 @@ void AudioDevEffect::processWet (double** channels, int numChannels, int numSamp
     double* left = channels[0];
     double* right = numChannels < 2 || channels[1] == nullptr ? channels[0] : channels[1];
 
-    for (int i = 0; i < numSamples; ++i)
+    // A stretch at a time: the input stages, the engine, the output stages.
+    // Each keeps its own state, so the samples meet them in the same order as
+    // one sample at a time. (The copies also keep a mono block, whose left and
+    // right are one channel, from being overwritten half-way.)
+    static constexpr int maxChunk = 64;
+    double L[maxChunk], R[maxChunk], depth[maxChunk];
+
+    for (int pos = 0; pos < numSamples; pos += maxChunk)
     {
-        double L = left[i];
-        double R = right[i];
+        const int n = std::min (maxChunk, numSamples - pos);
+        bool depthMoves = false;
 
-        displayData.pushInput (L, R);
-
-        // Rewriting the cores' depth costs 64 stores; only a changed depth needs them.
-        const double m = modDepthSmoother.nextValue (modDepth);
-
-        if (m != appliedModDepth)
+        for (int k = 0; k < n; ++k)
         {
-            engine.core1.setModDepth (m);
-            engine.core2.setModDepth (m);
-            appliedModDepth = m;
+            L[k] = left[pos + k];
+            R[k] = right[pos + k];
+            displayData.pushInput (L[k], R[k]);
+
+            // The cores are handed the depths only while they move.
+            depth[k] = modDepthSmoother.nextValue (modDepth);
+
+            if (depth[k] != appliedModDepth)
+            {
+                appliedModDepth = depth[k];
+                depthMoves = true;
+            }
         }
 
-        engine.processSample (&L, &R);
+        engine.processBlock (L, R, n, depthMoves ? depth : nullptr);
 
-        const double q = qualityMakeup.nextGain();
-        L = q * L * outputTrim;
-        R = q * R * outputTrim;
+        for (int k = 0; k < n; ++k)
+        {
+            const double q = qualityMakeup.nextGain();
+            double l = q * L[k] * outputTrim;
+            double r = q * R[k] * outputTrim;
 
-        if (gateOn)
-            gate.processSample (L, R);
+            if (gateOn)
+                gate.processSample (l, r);
 
-        const double w = wetMakeup.nextGain();
-        L = w * L;
-        R = w * R;
+            const double w = wetMakeup.nextGain();
+            l = w * l;
+            r = w * r;
 
-        displayData.pushOutput (L, R);
+            displayData.pushOutput (l, r);
 
-        left[i] = L;
-        right[i] = R;
+            left[pos + k] = l;
+            right[pos + k] = r;
+        }
     }
 }
 

@@ -20,94 +20,145 @@ template <typename SampleType>
 class FractionalDelayBuffer
 {
 public:
+    /** Where the buffer reads and writes. A tight loop over many samples takes
+        a copy (getPositions), works on it with data(), and hands it back
+        (setPositions): in a local the compiler can keep the positions in
+        registers, where it could not prove that the samples it writes leave
+        them alone. */
+    struct Positions
+    {
+        int32_t size = 0;
+        int32_t writeIndex = 0;
+        int32_t readIndex = 0;
+        double fraction = 0.0;
+        /** The delay the positions were last set for (NaN: none since allocate). */
+        double lastDelay = std::numeric_limits<double>::quiet_NaN();
+
+        /** Puts the read position delaySamples behind the write position. Asking
+            again for the delay already set costs one comparison: advance keeps
+            the read position that far behind. */
+        void setDelay (double delaySamples) noexcept
+        {
+            if (delaySamples == lastDelay)
+                return;
+
+            if (size <= 0)
+            {
+                lastDelay = delaySamples;
+                readIndex = writeIndex;
+                fraction = 0.0;
+                return;
+            }
+
+            const double d = clampDelay (delaySamples, size);
+            const auto whole = (int32_t) d;
+            setDelay (delaySamples, whole, d - (double) whole);
+        }
+
+        /** setDelay for a delay already clamped and split into whole samples
+            and the rest; size must be positive. */
+        void setDelay (double delaySamples, int32_t whole, double rest) noexcept
+        {
+            lastDelay = delaySamples;
+            readIndex = writeIndex - whole;
+
+            if (readIndex < 0)
+                readIndex += size;
+
+            fraction = rest;
+        }
+
+        /** A delay kept within 0 .. size - 1 samples (NaN counts as 0). A delay
+            of a full turn or more would read at or before the sample being
+            overwritten, and beyond two turns outside the memory. */
+        static double clampDelay (double delaySamples, int32_t size) noexcept
+        {
+            const double longest = (double) (size - 1);
+            const double d = delaySamples > 0.0 ? delaySamples : 0.0;
+            return d > longest ? longest : d;
+        }
+
+        /** The read position is the write position: the delay is under one sample. */
+        bool readsInput() const noexcept            { return readIndex == writeIndex; }
+
+        /** The index one further back than the read position. */
+        int32_t oneBeforeRead() const noexcept      { return readIndex == 0 ? size - 1 : readIndex - 1; }
+
+        /** Whole samples by which the read position trails the write position. */
+        int32_t wholeDelay() const noexcept
+        {
+            const int32_t distance = writeIndex - readIndex;
+            return distance < 0 ? distance + size : distance;
+        }
+
+        /** Moves both positions on by one sample. */
+        void advance() noexcept
+        {
+            if (++readIndex >= size)
+                readIndex = 0;
+
+            if (++writeIndex >= size)
+                writeIndex = 0;
+        }
+
+        /** Moves both positions on by 0..size samples. */
+        void skip (int32_t numSamples) noexcept
+        {
+            readIndex += numSamples;
+            writeIndex += numSamples;
+
+            if (readIndex >= size)
+                readIndex -= size;
+
+            if (writeIndex >= size)
+                writeIndex -= size;
+        }
+    };
+
     /** Replaces the memory by `size` zeroed samples; both positions restart at 0. */
     void allocate (int32_t size)
     {
         size = std::max (size, (int32_t) 0);
         memory.assign ((size_t) size, SampleType());
-        bufferSize = size;
-        writeIndex = readIndex = 0;
-        fraction = 0.0;
-        lastDelay = std::numeric_limits<double>::quiet_NaN();
+        positions = Positions();
+        positions.size = size;
     }
 
     /** Zeroes the memory; the positions stay. Safe before allocate. */
     void clear() noexcept      { std::fill (memory.begin(), memory.end(), SampleType()); }
 
-    /** Puts the read position delaySamples behind the write position. Asking
-        again for the delay already set costs one comparison: advance keeps the
-        read position that far behind. */
-    void setDelay (double delaySamples) noexcept
-    {
-        if (delaySamples == lastDelay)
-            return;
-
-        lastDelay = delaySamples;
-
-        if (bufferSize <= 0)
-        {
-            readIndex = writeIndex;
-            fraction = 0.0;
-            return;
-        }
-
-        // A delay of a full turn or more would read at or before the sample
-        // being overwritten, and beyond two turns outside the memory.
-        const auto longest = (double) (bufferSize - 1);
-
-        if (! (delaySamples > 0.0))   // also catches NaN
-            delaySamples = 0.0;
-        else if (delaySamples > longest)
-            delaySamples = longest;
-
-        const auto whole = (int32_t) delaySamples;
-        readIndex = writeIndex - whole;
-
-        if (readIndex < 0)
-            readIndex += bufferSize;
-
-        fraction = delaySamples - (double) whole;
-    }
+    /** Puts the read position delaySamples behind the write position (see Positions::setDelay). */
+    void setDelay (double delaySamples) noexcept    { positions.setDelay (delaySamples); }
 
     /** The sample at the read position; the input itself when the delay is under one sample. */
     double readWhole (double input) const noexcept
     {
-        return readIndex == writeIndex ? input : (double) memory[(size_t) readIndex];
+        return positions.readsInput() ? input : (double) memory[(size_t) positions.readIndex];
     }
 
     /** The sample one further back than the read position. */
-    double readOneBefore() const noexcept
-    {
-        return (double) memory[(size_t) (readIndex == 0 ? bufferSize - 1 : readIndex - 1)];
-    }
+    double readOneBefore() const noexcept       { return (double) memory[(size_t) positions.oneBeforeRead()]; }
 
-    void write (SampleType value) noexcept      { memory[(size_t) writeIndex] = value; }
+    void write (SampleType value) noexcept      { memory[(size_t) positions.writeIndex] = value; }
 
     /** Moves both positions on by one sample. */
-    void advance() noexcept
-    {
-        if (++readIndex >= bufferSize)
-            readIndex = 0;
+    void advance() noexcept                     { positions.advance(); }
 
-        if (++writeIndex >= bufferSize)
-            writeIndex = 0;
-    }
+    const Positions& getPositions() const noexcept          { return positions; }
+    /** Takes back positions from getPositions, moved on by a loop over this memory. */
+    void setPositions (const Positions& p) noexcept         { positions = p; }
+    SampleType* data() noexcept                             { return memory.data(); }
 
-    bool isAllocated() const noexcept                       { return bufferSize > 0; }
-    int32_t getSize() const noexcept                        { return bufferSize; }
-    int32_t getWriteIndex() const noexcept                  { return writeIndex; }
-    int32_t getReadIndex() const noexcept                   { return readIndex; }
-    double getFraction() const noexcept                     { return fraction; }
+    bool isAllocated() const noexcept                       { return positions.size > 0; }
+    int32_t getSize() const noexcept                        { return positions.size; }
+    int32_t getWriteIndex() const noexcept                  { return positions.writeIndex; }
+    int32_t getReadIndex() const noexcept                   { return positions.readIndex; }
+    double getFraction() const noexcept                     { return positions.fraction; }
     const std::vector<SampleType>& getMemory() const noexcept { return memory; }
 
 private:
     std::vector<SampleType> memory;
-    int32_t bufferSize = 0;
-    int32_t writeIndex = 0;
-    int32_t readIndex = 0;
-    double fraction = 0.0;
-    /** The delay the positions were last set for (NaN: none since allocate). */
-    double lastDelay = std::numeric_limits<double>::quiet_NaN();
+    Positions positions;
 };
 } // namespace AudioDev
 

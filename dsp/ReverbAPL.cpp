@@ -113,6 +113,136 @@ void ReverbAPL::processSample (double* left, double* right) noexcept
     *right = sumR;
 }
 
+void ReverbAPL::processBlock (double* left, double* right, int numSamples, const double* modDepth) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    if (! lines[0].isPrepared())
+    {
+        if (modDepth != nullptr)
+            setModDepth (modDepth[numSamples - 1]);
+
+        return;
+    }
+
+    for (int pos = 0; pos < numSamples;)
+    {
+        const int n = chunkLength (numSamples - pos);
+
+        if (n == 0)
+        {
+            if (modDepth != nullptr)
+                setModDepth (modDepth[pos]);
+
+            processSample (left + pos, right + pos);
+            ++pos;
+        }
+        else
+        {
+            processChunk (left + pos, right + pos, n, modDepth == nullptr ? nullptr : modDepth + pos);
+            pos += n;
+        }
+    }
+}
+
+int ReverbAPL::chunkLength (int maxSamples) const noexcept
+{
+    int n = std::min (maxSamples, maxChunk);
+
+    for (int i = 0; i < activeLines; ++i)
+    {
+        for (const auto* line : { &lines[(size_t) i], &lines[(size_t) (linesPerChannel + i)] })
+        {
+            if (! line->delaysHold())
+                return 0;
+
+            n = std::min (n, (int) line->getRingDelaySamples());
+        }
+    }
+
+    return n;
+}
+
+void ReverbAPL::processChunk (double* left, double* right, int numSamples, const double* modDepth) noexcept
+{
+    const int n = activeLines;
+
+    for (int k = 0; k < numSamples; ++k)
+    {
+        ringGain[k] = feedbackSmoother.nextValue (frozen ? 1.0 : feedback);
+        const double g = inputGainSmoother.nextValue (frozen ? 0.0 : 1.0);
+        dryLeft[k] = left[k] * g;
+        dryRight[k] = right[k] * g;
+    }
+
+    if (modDepth != nullptr)
+        for (int k = 0; k < numSamples; ++k)
+            depthMs[k] = modDepth[k] / 100.0 * 6.0 + 0.5;
+
+    // Every ring trails by at least numSamples, so no output of this stretch
+    // depends on its inputs.
+    for (int i = 0; i < n; ++i)
+    {
+        lines[(size_t) i].renderOutput (lineOutput[i], numSamples);
+        lines[(size_t) (linesPerChannel + i)].renderOutput (lineOutput[linesPerChannel + i], numSamples);
+    }
+
+    // The inputs, wired as in processSample: line 0 takes the other channel's
+    // last active line one sample back.
+    const double* lastLeft = lineOutput[n - 1];
+    const double* lastRight = lineOutput[linesPerChannel + n - 1];
+
+    for (int i = 0; i < n; ++i)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            const int self = channel * linesPerChannel + i;
+            const int other = (1 - channel) * linesPerChannel + i;
+            const double* dry = channel == 0 ? dryLeft : dryRight;
+
+            if (i == 0)
+            {
+                const double* last = channel == 0 ? lastRight : lastLeft;
+                lineInput[0] = ringGain[0] * (channel == 0 ? lastOutputRight : lastOutputLeft) + dry[0];
+
+                for (int k = 1; k < numSamples; ++k)
+                    lineInput[k] = ringGain[k] * last[k - 1] + dry[k];
+            }
+            else
+            {
+                const double* previous = lineOutput[i % 2 == 1 ? self - 1 : other - 1];
+
+                for (int k = 0; k < numSamples; ++k)
+                    lineInput[k] = ringGain[k] * previous[k] + dry[k];
+            }
+
+            lines[(size_t) self].feedInput (lineInput, numSamples, modDepth == nullptr ? nullptr : depthMs);
+        }
+    }
+
+    lastOutputLeft = lastLeft[numSamples - 1];
+    lastOutputRight = lastRight[numSamples - 1];
+
+    for (int k = 0; k < numSamples; ++k)
+    {
+        double sumL = 0.0, sumR = 0.0;
+
+        for (int i = 0; i < n; ++i)
+        {
+            sumL += lineOutput[i][k];
+            sumR += lineOutput[linesPerChannel + i][k];
+        }
+
+        left[k] = sumL;
+        right[k] = sumR;
+    }
+
+    // Every allpass holds the last depth, as after setModDepth.
+    if (modDepth != nullptr)
+        setModDepth (modDepth[numSamples - 1]);
+}
+
 void ReverbAPL::setDecay (double ms) noexcept
 {
     decayMs = ms;

@@ -47,6 +47,10 @@ public:
     /** Replaces the pair by the core's output; before prepare the pair stays unchanged. */
     void processSample (double* left, double* right) noexcept override;
 
+    /** numSamples calls of processSample, each after setModDepth (modDepth[i])
+        when modDepth is given; the same output, computed a block at a time. */
+    void processBlock (double* left, double* right, int numSamples, const double* modDepth) noexcept;
+
     /** Decay time (RT60) in ms; recomputes the ring gain. 0 or less gives no recirculation. */
     void setDecay (double ms) noexcept override;
     /** Room size 0..100: every line's delays scale by 0.3 x 5^(size / 100); recomputes the ring gain. */
@@ -77,6 +81,16 @@ public:
     const ReverbLine& getLine (int index) const noexcept     { return lines[(size_t) index]; }
 
 private:
+    /** Longest stretch processed line by line. */
+    static constexpr int maxChunk = ReverbLine::maxBlock;
+
+    /** How many of the next samples may be processed line by line (at most
+        maxSamples): 0 while a delay glides or some ring trails by under a sample. */
+    int chunkLength (int maxSamples) const noexcept;
+    /** numSamples <= chunkLength samples, a line at a time: every line's outputs
+        first, then each line's inputs from its predecessor's outputs. */
+    void processChunk (double* left, double* right, int numSamples, const double* modDepth) noexcept;
+
     SmootherGeneric<double> inputGainSmoother;
     SmootherGeneric<double> feedbackSmoother;
     std::array<ReverbLine, numLines> lines;
@@ -87,4 +101,11 @@ private:
     double feedback = 0.0;
     double decayMs = 1000.0;
     double size = 50.0;
+
+    // Scratch for processChunk.
+    double lineOutput[numLines][maxChunk];
+    double lineInput[maxChunk];
+    double ringGain[maxChunk];
+    double dryLeft[maxChunk], dryRight[maxChunk];
+    double depthMs[maxChunk];
 };

@@ -275,121 +275,148 @@ void ReverbEngine::updateDuckerRelease() noexcept
 
 void ReverbEngine::processSample (double* left, double* right) noexcept
 {
-    const double xL = *left;
-    const double xR = *right;
+    processChunk (left, right, 1, nullptr);
+}
 
-    // Transient shaping, then the reverse buffer (which always records).
-    const double shape = transientShaper.processSample (xL, xR);
-    double uL = xL * shape;
-    double uR = xR * shape;
-    reverseBuffer.processSample (&uL, &uR, reverse);
+void ReverbEngine::processBlock (double* left, double* right, int numSamples, const double* modDepth) noexcept
+{
+    for (int pos = 0; pos < numSamples; pos += maxChunk)
+        processChunk (left + pos, right + pos, std::min (maxChunk, numSamples - pos),
+                      modDepth == nullptr ? nullptr : modDepth + pos);
+}
 
-    if (sparklePre.moving)
-        sparklePre.update();
-
-    uL = sparklePre.left.processSample (uL);
-    uR = sparklePre.right.processSample (uR);
-
-    double dL = uL, dR = uR;
-    inputDiffuser.processSample (&dL, &dR);
+void ReverbEngine::processChunk (double* left, double* right, int numSamples, const double* modDepth) noexcept
+{
+    // Each stage keeps its own state, so running the stages ahead of the cores
+    // over the whole stretch, then the cores, then the stages after them gives
+    // every stage the same samples in the same order as one sample at a time.
+    double xL[maxChunk], xR[maxChunk]; // the engine's input
+    double dL[maxChunk], dR[maxChunk]; // diffused
+    double aL[maxChunk], aR[maxChunk]; // core 1
+    double bL[maxChunk], bR[maxChunk]; // core 2
 
     // The diffuser and the early path take part only with a synced start and no freeze.
     const double diffusedTarget = startSync && ! frozen ? 1.0 : 0.0;
-    const double w = diffusionWeightSmoother.nextValue (diffusedTarget);
-    double cL = (1.0 - w) * uL + w * dL;
-    double cR = (1.0 - w) * uR + w * dR;
+    const bool split = dualBand && ! eco;
 
-    double wetL, wetR;
-
-    if (dualBand && ! eco)
+    for (int k = 0; k < numSamples; ++k)
     {
-        double lL = cL, lR = cR;
-        lowBand.processSample (&lL, &lR);
-        double hL = cL, hR = cR;
-        highBand.processSample (&hL, &hR);
+        xL[k] = left[k];
+        xR[k] = right[k];
 
-        core1.processSample (&lL, &lR);
-        hL = -hL;
-        hR = -hR;
-        core2.processSample (&hL, &hR);
+        // Transient shaping, then the reverse buffer (which always records).
+        const double shape = transientShaper.processSample (xL[k], xR[k]);
+        double uL = xL[k] * shape;
+        double uR = xR[k] * shape;
+        reverseBuffer.processSample (&uL, &uR, reverse);
 
-        wetL = lL + hL;
-        wetR = lR + hR;
-    }
-    else
-    {
-        core1.processSample (&cL, &cR);
-        wetL = cL;
-        wetR = cR;
-    }
+        if (sparklePre.moving)
+            sparklePre.update();
 
-    wetL *= outputGain;
-    wetR *= outputGain;
+        uL = sparklePre.left.processSample (uL);
+        uR = sparklePre.right.processSample (uR);
 
-    // Early path: the diffused signal, damped and brightened.
-    double eL = earlyHighPassLeft.processSample (earlyLowPassLeft.processSample (dL));
-    double eR = earlyHighPassRight.processSample (earlyLowPassRight.processSample (dR));
+        dL[k] = uL;
+        dR[k] = uR;
+        inputDiffuser.processSample (&dL[k], &dR[k]);
 
-    if (sparklePost.moving)
-        sparklePost.update();
+        const double w = diffusionWeightSmoother.nextValue (diffusedTarget);
+        const double cL = (1.0 - w) * uL + w * dL[k];
+        const double cR = (1.0 - w) * uR + w * dR[k];
 
-    eL = sparklePost.left.processSample (eL);
-    eR = sparklePost.right.processSample (eR);
+        aL[k] = cL;
+        aR[k] = cR;
 
-    const double e = earlyWeightSmoother.nextValue (diffusedTarget);
-    const double tL = wetL + e * eL;
-    const double tR = wetR + e * eR;
-
-    // Side cleanup.
-    const double cleanSide = sideHighPass.processSample ((tL - tR) * 0.5);
-    const double cleanMid = (tL + tR) * 0.5;
-    double L = cleanMid + cleanSide;
-    double R = cleanMid - cleanSide;
-
-    // Tone tilt.
-    L = toneLowShelf.left.processSample (L);
-    R = toneLowShelf.right.processSample (R);
-    L = toneHighShelf.left.processSample (L);
-    R = toneHighShelf.right.processSample (R);
-
-    // Colour.
-    const double colourGain = colourInputGain.nextGain();
-    L *= colourGain;
-    R *= colourGain;
-
-    for (auto& band : colourEq)
-    {
-        L = band.left.processSample (L);
-        R = band.right.processSample (R);
+        if (split)
+        {
+            lowBand.processSample (&aL[k], &aR[k]);
+            bL[k] = cL;
+            bR[k] = cR;
+            highBand.processSample (&bL[k], &bR[k]);
+            bL[k] = -bL[k];
+            bR[k] = -bR[k];
+        }
     }
 
-    // Width: side gain, then the blend towards mono.
-    const double mid = (L + R) * 0.5;
-    const double side = (L - R) * 0.5 * sideGainSmoother.nextValue (sideGain);
-    L = mid + side;
-    R = mid - side;
-    const double m = monoSmoother.nextValue (monoAmount);
-    const double mono = (L + R) * 0.5;
-    L = (1.0 - m) * L + m * mono;
-    R = (1.0 - m) * R + m * mono;
+    core1.processBlock (aL, aR, numSamples, modDepth);
 
-    ducker.processSample (&L, &R, (xL + xR) * 0.5);
+    if (split)
+        core2.processBlock (bL, bR, numSamples, modDepth);
+    else if (modDepth != nullptr)
+        core2.setModDepth (modDepth[numSamples - 1]); // idle, but it follows the depth
 
-    // Pre-delay, gliding towards a target the lines can hold.
-    double preDelayTarget = preDelayMs;
+    for (int k = 0; k < numSamples; ++k)
+    {
+        double wetL = split ? aL[k] + bL[k] : aL[k];
+        double wetR = split ? aR[k] + bR[k] : aR[k];
+        wetL *= outputGain;
+        wetR *= outputGain;
 
-    if (! (preDelayTarget > 0.0)) // also NaN
-        preDelayTarget = 0.0;
-    else if (preDelayTarget > maxPreDelayMs)
-        preDelayTarget = maxPreDelayMs;
+        // Early path: the diffused signal, damped and brightened.
+        double eL = earlyHighPassLeft.processSample (earlyLowPassLeft.processSample (dL[k]));
+        double eR = earlyHighPassRight.processSample (earlyLowPassRight.processSample (dR[k]));
 
-    const double p = preDelaySmoother.nextValue (preDelayTarget);
-    preDelayLeft.setDelayMs (p);
-    preDelayRight.setDelayMs (p);
-    preDelayLeft.processSample (&L);
-    preDelayRight.processSample (&R);
+        if (sparklePost.moving)
+            sparklePost.update();
 
-    const double a = finalMixSmoother.nextValue (1.0);
-    *left = (1.0 - a) * xL + a * L;
-    *right = (1.0 - a) * xR + a * R;
+        eL = sparklePost.left.processSample (eL);
+        eR = sparklePost.right.processSample (eR);
+
+        const double e = earlyWeightSmoother.nextValue (diffusedTarget);
+        const double tL = wetL + e * eL;
+        const double tR = wetR + e * eR;
+
+        // Side cleanup.
+        const double cleanSide = sideHighPass.processSample ((tL - tR) * 0.5);
+        const double cleanMid = (tL + tR) * 0.5;
+        double L = cleanMid + cleanSide;
+        double R = cleanMid - cleanSide;
+
+        // Tone tilt.
+        L = toneLowShelf.left.processSample (L);
+        R = toneLowShelf.right.processSample (R);
+        L = toneHighShelf.left.processSample (L);
+        R = toneHighShelf.right.processSample (R);
+
+        // Colour.
+        const double colourGain = colourInputGain.nextGain();
+        L *= colourGain;
+        R *= colourGain;
+
+        for (auto& band : colourEq)
+        {
+            L = band.left.processSample (L);
+            R = band.right.processSample (R);
+        }
+
+        // Width: side gain, then the blend towards mono.
+        const double mid = (L + R) * 0.5;
+        const double side = (L - R) * 0.5 * sideGainSmoother.nextValue (sideGain);
+        L = mid + side;
+        R = mid - side;
+        const double m = monoSmoother.nextValue (monoAmount);
+        const double mono = (L + R) * 0.5;
+        L = (1.0 - m) * L + m * mono;
+        R = (1.0 - m) * R + m * mono;
+
+        ducker.processSample (&L, &R, (xL[k] + xR[k]) * 0.5);
+
+        // Pre-delay, gliding towards a target the lines can hold.
+        double preDelayTarget = preDelayMs;
+
+        if (! (preDelayTarget > 0.0)) // also NaN
+            preDelayTarget = 0.0;
+        else if (preDelayTarget > maxPreDelayMs)
+            preDelayTarget = maxPreDelayMs;
+
+        const double p = preDelaySmoother.nextValue (preDelayTarget);
+        preDelayLeft.setDelayMs (p);
+        preDelayRight.setDelayMs (p);
+        preDelayLeft.processSample (&L);
+        preDelayRight.processSample (&R);
+
+        const double a = finalMixSmoother.nextValue (1.0);
+        left[k] = (1.0 - a) * xL[k] + a * L;
+        right[k] = (1.0 - a) * xR[k] + a * R;
+    }
 }

@@ -62,6 +62,11 @@ public:
     /** One stereo sample in place. */
     void processSample (double* left, double* right) noexcept;
 
+    /** numSamples stereo samples in place: the same as processSample on each,
+        with both cores' modulation depth set to modDepth[i] (0..100) before
+        sample i when modDepth is given. */
+    void processBlock (double* left, double* right, int numSamples, const double* modDepth) noexcept;
+
     /** decayMs = ms; core 1 decays in ms, core 2 in ms x shimmerMultiplier. */
     void setDecay (double ms) noexcept;
 
@@ -145,5 +150,10 @@ public:
     SmoothedBiquad sparklePost;
 
 private:
+    /** Samples run through each stage in turn. */
+    static constexpr int maxChunk = 64;
+
+    void processChunk (double* left, double* right, int numSamples, const double* modDepth) noexcept;
+
     double maxPreDelayMs = 0.0;
 };

@@ -1,6 +1,23 @@
 #include "ReverbLine.h"
 
+#include <algorithm>
 #include <initializer_list>
+
+namespace
+{
+/** One smoother step, skipped once the smoother has snapped onto its target:
+    then current = previous = target and a step would change nothing. */
+inline double glide (SmootherGeneric<double>& smoother, double target, bool& settled) noexcept
+{
+    if (settled)
+        return smoother.current;
+
+    bool moving = true;
+    const double value = smoother.nextValue (target, moving);
+    settled = ! moving;
+    return value;
+}
+} // namespace
 
 ReverbLine::ReverbLine()
 {
@@ -28,6 +45,7 @@ void ReverbLine::prepare (double newSampleRate)
     highPass.prepare (newSampleRate);
     sizeSmoother.setSampleRate (newSampleRate);
     freezeSmoother.setSampleRate (newSampleRate);
+    sizeSettled = freezeSettled = false;
 }
 
 void ReverbLine::processSample (double* sample) noexcept
@@ -35,15 +53,7 @@ void ReverbLine::processSample (double* sample) noexcept
     if (! ring.isAllocated())
         return;
 
-    if (! frozen)
-    {
-        const double s = sizeSmoother.nextValue (sizeFactor);
-        allpassA.setBaseDelayMs (s * allpassAMs);
-        allpassB.setBaseDelayMs (s * allpassBMs);
-        delayMs = s * delayLineMs;
-        updateReadPosition();
-    }
-
+    followSize();
     allpassA.processSample (sample);
     allpassB.processSample (sample);
 
@@ -55,8 +65,105 @@ void ReverbLine::processSample (double* sample) noexcept
     ring.advance();
 
     const double damped = lowPass.processSample (highPass.processSample (y));
-    const double f = freezeSmoother.nextValue (frozen ? 1.0 : 0.0);
+    const double f = nextFreezeWeight();
     *sample = (1.0 - f) * damped + f * y;
+}
+
+void ReverbLine::renderOutput (double* output, int numSamples) noexcept
+{
+    // The same reads and arithmetic as processSample. The read position walks
+    // on from where it stands; the writes that come with feedInput lie at
+    // least one delay ahead of every read made here.
+    auto p = ring.getPositions();
+    const float* memory = ring.data();
+    double y[maxBlock];
+
+    // The delayed samples, in stretches in which the read position does not
+    // wrap: plain loops that the compiler vectorises.
+    for (int k = 0; k < numSamples;)
+    {
+        if (p.readIndex == 0) // the sample before lies at the far end
+        {
+            const double a = memory[0];
+            y[k++] = a + ((double) memory[p.size - 1] - a) * p.fraction;
+            p.skip (1);
+            continue;
+        }
+
+        const int n = std::min (numSamples - k, p.size - p.readIndex);
+        const float* now = memory + p.readIndex;
+        const float* before = now - 1;
+
+        for (int j = 0; j < n; ++j)
+        {
+            const double a = now[j];
+            y[k + j] = a + ((double) before[j] - a) * p.fraction;
+        }
+
+        p.skip (n);
+        k += n;
+    }
+
+    // Damping and the freeze crossfade on local copies, which the compiler can
+    // keep in registers (it cannot tell that output leaves the members alone).
+    auto hp = highPass;
+    auto lp = lowPass;
+    auto freeze = freezeSmoother;
+    const double freezeTarget = frozen ? 1.0 : 0.0;
+    bool settled = freezeSettled;
+
+    for (int k = 0; k < numSamples; ++k)
+    {
+        const double damped = lp.processSample (hp.processSample (y[k]));
+        const double f = glide (freeze, freezeTarget, settled);
+        output[k] = (1.0 - f) * damped + f * y[k];
+    }
+
+    highPass = hp;
+    lowPass = lp;
+    freezeSmoother = freeze;
+    freezeSettled = settled;
+}
+
+void ReverbLine::feedInput (double* samples, int numSamples, const double* depthMs) noexcept
+{
+    allpassA.processBlock (samples, numSamples, depthMs);
+    allpassB.processBlock (samples, numSamples, depthMs);
+
+    // Into the ring, in stretches in which the write position does not wrap.
+    auto p = ring.getPositions();
+    float* memory = ring.data();
+
+    for (int k = 0; k < numSamples;)
+    {
+        const int n = std::min (numSamples - k, p.size - p.writeIndex);
+        float* written = memory + p.writeIndex;
+
+        for (int j = 0; j < n; ++j)
+            written[j] = (float) samples[k + j];
+
+        p.skip (n);
+        k += n;
+    }
+
+    ring.setPositions (p);
+}
+
+void ReverbLine::followSize() noexcept
+{
+    if (frozen || sizeSettled)
+        return;
+
+    const double s = glide (sizeSmoother, sizeFactor, sizeSettled);
+    allpassA.setBaseDelayMs (s * allpassAMs);
+    allpassB.setBaseDelayMs (s * allpassBMs);
+    delayMs = s * delayLineMs;
+    updateReadPosition();
+}
+
+double ReverbLine::nextFreezeWeight() noexcept
+{
+    return glide (freezeSmoother, frozen ? 1.0 : 0.0, freezeSettled);
 }
 
 void ReverbLine::reset() noexcept
@@ -73,6 +180,7 @@ void ReverbLine::setTimes (double newAllpassAMs, double newAllpassBMs, double ne
     allpassAMs = newAllpassAMs;
     allpassBMs = newAllpassBMs;
     delayLineMs = newDelayLineMs;
+    sizeSettled = false;
 }
 
 void ReverbLine::setLfoPhaseOffset (double radians) noexcept

@@ -18,6 +18,8 @@ class ReverbLine
 {
 public:
     using LineAllPass = AllPass3Detuned<1000>;
+    /** Longest block renderOutput and feedInput take. */
+    static constexpr int maxBlock = 64;
 
     ReverbLine();
 
@@ -26,6 +28,26 @@ public:
 
     /** One sample through the line, in place; before prepare the sample stays unchanged. */
     void processSample (double* sample) noexcept;
+
+    /** True while the three delays hold still: frozen, or the size glide has
+        settled onto its target. Only then may a block be split as below. */
+    bool delaysHold() const noexcept        { return frozen || sizeSettled; }
+
+    /** Whole samples by which the ring's read position trails its write position. */
+    int32_t getRingDelaySamples() const noexcept   { return ring.getPositions().wholeDelay(); }
+
+    /** The next numSamples outputs. The ring's output depends only on what it
+        received at least one delay ago, so while the delays hold and the ring
+        trails by at least numSamples whole samples the outputs of a block can
+        be taken before its inputs arrive. Call feedInput with the block's
+        inputs next: the pair then matches numSamples calls of processSample.
+        numSamples is at most maxBlock. */
+    void renderOutput (double* output, int numSamples) noexcept;
+
+    /** The block's inputs through both allpasses into the ring (see renderOutput);
+        the samples are overwritten on the way. depthMs, if given, is the
+        modulation depth of both allpasses for each sample. */
+    void feedInput (double* samples, int numSamples, const double* depthMs) noexcept;
 
     /** Zeroes the three memories and both filter states; positions, phases and settings stay. */
     void reset() noexcept;
@@ -37,8 +59,8 @@ public:
     void setLfoRate (double hz) noexcept;
     void setModDepthMs (double ms) noexcept;
     /** Target scale of all three delays; the line glides there over 20 ms. */
-    void setSizeFactor (double factor) noexcept     { sizeFactor = factor; }
-    void setFrozen (bool shouldFreeze) noexcept     { frozen = shouldFreeze; }
+    void setSizeFactor (double factor) noexcept     { sizeFactor = factor; sizeSettled = false; }
+    void setFrozen (bool shouldFreeze) noexcept     { frozen = shouldFreeze; freezeSettled = false; }
     void setLowPass (double hz) noexcept            { lowPass.setLowPass (hz); }
     void setHighPass (double hz) noexcept           { highPass.setHighPass (hz); }
 
@@ -61,6 +83,10 @@ public:
 
 private:
     void updateReadPosition() noexcept      { ring.setDelay (delayMs * 0.001 * sampleRate); }
+    /** One step of the size glide and the delays that follow it; nothing while frozen or settled. */
+    void followSize() noexcept;
+    /** One step of the freeze crossfade: 0 damped .. 1 undamped. */
+    double nextFreezeWeight() noexcept;
 
     LineAllPass allpassA;
     LineAllPass allpassB;
@@ -76,4 +102,9 @@ private:
     double delayLineMs = 0.0;
     double sizeFactor = 1.0;
     SmootherGeneric<double> sizeSmoother;
+    /** The smoothers have snapped onto their targets: another step would change
+        nothing (current = previous = target), so it is skipped until the target,
+        the times or the rate change. */
+    bool sizeSettled = false;
+    bool freezeSettled = false;
 };
