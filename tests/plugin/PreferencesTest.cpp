@@ -1,4 +1,5 @@
 #include "Preferences.h"
+#include "support/UniqueTemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,8 @@ namespace
     protected:
         void SetUp() override
         {
-            root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getNonexistentChildFile ("lumenfall settings test", "", false);
-            ASSERT_TRUE (root.createDirectory().wasOk());
+            root = createUniqueTemporaryFolder ("settings test");
+            ASSERT_TRUE (root.isDirectory());
             ASSERT_TRUE (root.getFullPathName().containsChar (' '));
             settingsFile = root.getChildFile ("ORMO Audio/settings/Lumenfall/settings.pref");
         }

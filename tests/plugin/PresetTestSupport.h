@@ -8,6 +8,7 @@
 #include "PresetManager.h"
 #include "SharedIds.h"
 #include "support/StubProcessor.h"
+#include "support/UniqueTemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -207,9 +208,8 @@ namespace PresetTests
     protected:
         void SetUp() override
         {
-            root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getNonexistentChildFile ("lumenfall presets test", "", false);
-            ASSERT_TRUE (root.createDirectory().wasOk());
+            root = createUniqueTemporaryFolder ("presets test");
+            ASSERT_TRUE (root.isDirectory());
             ASSERT_TRUE (root.getFullPathName().containsChar (' '));
             folder = PresetManager::getPresetsFolder (root);
         }

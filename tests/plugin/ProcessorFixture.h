@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ORMOTemplateAudioProcessor.h"
+#include "support/UniqueTemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,8 @@ namespace ProcessorTesting
     struct TemporaryRoot
     {
         TemporaryRoot()
-            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("lumenfall processor test", "", false))
+            : folder (createUniqueTemporaryFolder ("processor test"))
         {
-            folder.createDirectory();
         }
 
         ~TemporaryRoot()    { folder.deleteRecursively(); }
