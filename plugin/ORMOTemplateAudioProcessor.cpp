@@ -3,6 +3,8 @@
 #include "EditorDisplays.h"
 #include "HostTempo.h"
 
+#include <cmath>
+
 ORMOTemplateAudioProcessor::ORMOTemplateAudioProcessor (const juce::File& root)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput  ("Input",  juce::AudioChannelSet::stereo(), true)
@@ -16,6 +18,10 @@ ORMOTemplateAudioProcessor::ORMOTemplateAudioProcessor (const juce::File& root)
     effect.keepWetAtZeroMix = true;
 
     setFullyDryCallback ([this] { fullyDryCallback(); });
+
+    // The weak reference's shared pointer is made here, once, so that the
+    // audio thread's end-of-fade message never creates it concurrently.
+    const juce::WeakReference<ORMOTemplateAudioProcessor> primeWeakReference (this);
 
     parameterManager.init (paramSpecs, *this, stateTag);
 
@@ -110,6 +116,20 @@ void ORMOTemplateAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
 
     // Re-allocates only when the block's channel count or length changes.
     workBuffer.makeCopyOf (buffer);
+
+    // One NaN or infinite input sample would stay in the reverb's loops until
+    // the next reset and silence the effect: such samples enter as silence.
+    if (! workBuffer.hasBeenCleared())
+    {
+        for (int c = 0; c < workBuffer.getNumChannels(); ++c)
+        {
+            auto* samples = workBuffer.getWritePointer (c);
+
+            for (int i = 0; i < workBuffer.getNumSamples(); ++i)
+                if (! std::isfinite (samples[i]))
+                    samples[i] = 0.0;
+        }
+    }
 
     // The crossfade takes the channel array as double**; it never changes the array itself.
     MixableEffectBase::process (const_cast<double**> (workBuffer.getArrayOfWritePointers()),

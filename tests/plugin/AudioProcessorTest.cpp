@@ -382,6 +382,37 @@ TEST_F (ProcessorTest, ABlockMarkedClearedIsProcessedAsSilence)
     EXPECT_GT (peak (a), 0.0f) << "the tail continues into the cleared block";
 }
 
+TEST_F (ProcessorTest, NonFiniteInputEntersAsSilence)
+{
+    // Two processors get the same noise; one of them also gets a block that
+    // holds NaN and infinities where the other gets zeros.
+    auto poisoned = makeProcessor();
+    auto clean = makeProcessor();
+    processSameNoise (*poisoned, *clean, 5, 33);
+
+    juce::AudioBuffer<float> a (2, blockSize), b (2, blockSize);
+    a.clear();
+    b.clear();
+    a.setSample (0, 10, std::numeric_limits<float>::quiet_NaN());
+    a.setSample (1, 20, std::numeric_limits<float>::infinity());
+    a.setSample (0, 30, -std::numeric_limits<float>::infinity());
+    b.setSample (0, 0, 0.0f); // both marked as holding samples
+
+    process (*poisoned, a);
+    process (*clean, b);
+    EXPECT_TRUE (buffersEqual (a, b));
+
+    // The reverb carries on afterwards, finite and identical.
+    processSameNoise (*poisoned, *clean, 20, 34);
+    juce::AudioBuffer<float> c (2, blockSize), d (2, blockSize);
+    c.clear();
+    d.clear();
+    process (*poisoned, c);
+    process (*clean, d);
+    EXPECT_TRUE (buffersEqual (c, d));
+    EXPECT_GT (peak (c), 0.0f);
+}
+
 //==============================================================================
 TEST_F (ProcessorTest, HostTempoWithFallbacks)
 {
