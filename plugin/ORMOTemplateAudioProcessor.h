@@ -16,15 +16,17 @@
     drive.
 
     It owns the effect chain, the parameter records with their manager, the
-    settings file and the preset library with the thread that rescans it. Each host block is converted to double precision and runs
+    settings file and the preset library with the thread that rescans it.
+    Each host block is converted to double precision and runs
     through two nested crossfades: this object's own (power and host bypass,
     a 50 ms fade to the unprocessed input) around the effect chain's dry/wet
     crossfade, whose wet path is the reverb.
 
-    Threads: the constructor, the destructor, the state functions and the
-    default-state functions run on the message thread (or the thread that
-    creates the plug-in); prepareToPlay, processBlock and every parameter
-    callback run on the audio thread. Parameter changes reach the effect chain
+    Threads: the constructor, the destructor and the default-state functions
+    run on the message thread (or the thread that creates the plug-in); hosts
+    may save and restore the state on any thread other than the audio thread;
+    prepareToPlay, processBlock and every parameter callback run on the audio
+    thread. Parameter changes reach the effect chain
     only through the parameter manager's queue. */
 class ORMOTemplateAudioProcessor  : public juce::AudioProcessor,
                                     public MixableEffectBase
