@@ -29,7 +29,7 @@ namespace HoverLabels
 
     /** Writes the slider's text for value into label: with the slider attached
         to a parameter, the parameter's own value text. */
-    inline void writeValueText (juce::Label* label, const juce::Slider& slider, double value)
+    inline void writeValueText (juce::Label* label, juce::Slider& slider, double value)
     {
         if (label != nullptr)
             label->setText (slider.getTextFromValue (value), juce::dontSendNotification);
