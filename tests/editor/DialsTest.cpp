@@ -154,6 +154,8 @@ struct DragCase
     float expected;                 // normalised value of the dragged parameter
 };
 
+void PrintTo (const DragCase& c, std::ostream* os)   { *os << c.name; }
+
 class DialDragTest  : public DialTest,
                       public ::testing::WithParamInterface<DragCase> {};
 
@@ -271,6 +273,8 @@ struct WheelCase
     float expected;
 };
 
+void PrintTo (const WheelCase& c, std::ostream* os)   { *os << c.name; }
+
 class DialWheelTest  : public DialTest,
                        public ::testing::WithParamInterface<WheelCase> {};
 
@@ -358,6 +362,8 @@ struct TextCase
     float plainValue;
     const char* text;
 };
+
+void PrintTo (const TextCase& c, std::ostream* os)   { *os << c.text; }
 
 class DialTextTest  : public DialTest,
                       public ::testing::WithParamInterface<TextCase> {};
