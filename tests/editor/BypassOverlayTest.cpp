@@ -4,7 +4,7 @@
 #include "BypassOverlay.h"
 #include "SharedIds.h"
 
-#include "HostRecorder.h"
+#include "ControlFixture.h"
 
 #include <BinaryData.h>
 
@@ -43,14 +43,10 @@ namespace
         OpenBypass logo { &testProcessor.manager(), "power" };
     };
 
-    /** Only value changes, no gestures: what ParameterManager::setParameterValue sends. */
-    bool areBareChanges (const std::vector<HostEvent>& events)
+    /** One value change and no gesture: what ParameterManager::setParameterValue sends. */
+    bool isOneBareChange (const std::vector<juce::String>& events)
     {
-        for (auto& e : events)
-            if (e.kind != HostEvent::change)
-                return false;
-
-        return ! events.empty();
+        return events == std::vector<juce::String> { "value" };
     }
 }
 
@@ -63,13 +59,13 @@ TEST_F (BypassTest, AnyReleaseOnTheOverlaySwitchesPowerOnWithoutAGesture)
     for (auto mods : releases)
     {
         setPlain ("power", 0.0f);
-        HostRecorder host (processor());
+        HostRecorder host (parameter ("power"));
 
         const auto at = spots[spot++ % 4];
         screen.mouseUp (mouseAt (screen, at, at, mods));
 
         EXPECT_EQ (plain ("power"), 1.0f);
-        EXPECT_TRUE (areBareChanges (host.about ("power")));
+        EXPECT_TRUE (isOneBareChange (host.events));
     }
 }
 
@@ -78,12 +74,12 @@ TEST_F (BypassTest, AnyReleaseOnALogoSwitchesPowerOffWithoutAGesture)
     for (auto mods : releases)
     {
         setPlain ("power", 1.0f);
-        HostRecorder host (processor());
+        HostRecorder host (parameter ("power"));
 
         logo.mouseUp (mouseAt (logo, { 30.0f, 6.0f }, { 30.0f, 6.0f }, mods));
 
         EXPECT_EQ (plain ("power"), 0.0f);
-        EXPECT_TRUE (areBareChanges (host.about ("power")));
+        EXPECT_TRUE (isOneBareChange (host.events));
     }
 }
 

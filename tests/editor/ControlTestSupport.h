@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 namespace ControlTesting
 {
@@ -32,6 +33,8 @@ namespace ControlTesting
         ParameterManager& manager()                  { return processor->getParameterManager(); }
         float raw (const juce::String& id) const     { return processor->getParameterManager().getRawValue (id); }
 
+        juce::RangedAudioParameter& parameter (const juce::String& id)  { return *processor->getParameterManager().getParameter (id); }
+
         /** Sets a parameter's plain value as the host would (notifying listeners). */
         void set (const juce::String& id, float plainValue)
         {
@@ -41,6 +44,29 @@ namespace ControlTesting
 
         const juce::File folder;
         std::unique_ptr<ORMOTemplateAudioProcessor> processor;
+    };
+
+    /** Records what reaches a host from one parameter: "begin", "end" and
+        "value" events in order, and the plain values of the changes. */
+    struct HostRecorder  : juce::AudioProcessorParameter::Listener
+    {
+        explicit HostRecorder (juce::RangedAudioParameter& p) : parameter (p)  { parameter.addListener (this); }
+        ~HostRecorder() override                                                { parameter.removeListener (this); }
+
+        void parameterValueChanged (int, float normalised) override
+        {
+            events.push_back ("value");
+            values.push_back (parameter.convertFrom0to1 (normalised));
+        }
+
+        void parameterGestureChanged (int, bool starting) override
+        {
+            events.push_back (starting ? "begin" : "end");
+        }
+
+        juce::RangedAudioParameter& parameter;
+        std::vector<juce::String> events;
+        std::vector<float> values;
     };
 
     /** Runs the message loop long enough for asynchronous notifications. */

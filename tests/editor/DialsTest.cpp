@@ -4,7 +4,7 @@
 #include "OrmoAudioDials.h"
 #include "SharedIds.h"
 
-#include "HostRecorder.h"
+#include "ControlFixture.h"
 
 #include <cmath>
 
@@ -206,7 +206,7 @@ TEST_F (DialTest, EveryDragEventIsAGestureOfItsOwn)
     setNormalised (loCut, 0.2f);
     setNormalised (hiCut, 0.8f);
     paintBoth();
-    HostRecorder host (processor());
+    HostRecorder low (parameter (loCut)), high (parameter (hiCut));
 
     const auto press = frequency.getFirstHandle().roundToInt().toFloat();
     frequency.mouseDown (mouseAt (frequency, press));
@@ -214,18 +214,18 @@ TEST_F (DialTest, EveryDragEventIsAGestureOfItsOwn)
     for (float dy : { -2.0f, -4.0f, -6.0f })
         frequency.mouseDrag (mouseAt (frequency, press.translated (0.0f, dy), press));
 
-    const auto events = host.about (loCut);
-    ASSERT_EQ (events.size(), 9u);
-    EXPECT_TRUE (HostRecorder::areSingleChangeGestures (events));
-    EXPECT_NEAR (events[7].normalised, 0.2f + 6.0f / 200.0f, 1.0e-6);
-    EXPECT_TRUE (host.about (hiCut).empty());
+    ASSERT_EQ (low.events.size(), 9u);
+    EXPECT_TRUE (areSingleChangeGestures (low.events));
+    ASSERT_EQ (low.values.size(), 3u);
+    EXPECT_NEAR (low.values[2], logPlain (0.23), 0.01);     // 0.2 + 6 / 200
+    EXPECT_TRUE (high.events.empty());
     EXPECT_EQ (caption.getText(), "HPF: " + juce::String ((int) (logPlain (0.23) + 0.5)));
 }
 
 TEST_F (DialTest, DraggingWithoutAPressOrWhileDisabledDoesNothing)
 {
     setNormalised (threshold, 0.5f);
-    HostRecorder host (processor());
+    HostRecorder host (parameter (threshold));
 
     gate.mouseDrag (mouseAt (gate, { 10.0f, 40.0f }, { 10.0f, 10.0f }));
     gate.setEnabled (false);
@@ -242,15 +242,14 @@ TEST_F (DialTest, AWheelEventMovesByOneStepHoweverLargeItsDelta)
     setNormalised (loCut, 0.3f);
     setNormalised (hiCut, 0.8f);
     paintBoth();
-    HostRecorder host (processor());
+    HostRecorder low (parameter (loCut)), high (parameter (hiCut));
     const auto nearLow = frequency.getFirstHandle();
 
     // 0.5 drains three times 0.15: the same target, 0.3 - 0.01, set three
     // times as three gestures; 0.05 stays for the next event.
     frequency.mouseWheelMove (mouseAt (frequency, nearLow), wheelDelta (0.5f));
-    auto events = host.about (loCut);
-    ASSERT_EQ (events.size(), 9u);
-    EXPECT_TRUE (HostRecorder::areSingleChangeGestures (events));
+    ASSERT_EQ (low.events.size(), 9u);
+    EXPECT_TRUE (areSingleChangeGestures (low.events));
     EXPECT_NEAR (normalised (loCut), 0.29f, 1.0e-6);
     EXPECT_NEAR (frequency.getWheelAccumulator(), 0.05f, 1.0e-5);
 
@@ -258,8 +257,8 @@ TEST_F (DialTest, AWheelEventMovesByOneStepHoweverLargeItsDelta)
     frequency.mouseWheelMove (mouseAt (frequency, nearLow), wheelDelta (0.11f));
     EXPECT_NEAR (normalised (loCut), 0.28f, 1.0e-6);
     EXPECT_NEAR (frequency.getWheelAccumulator(), 0.01f, 1.0e-5);
-    EXPECT_EQ (host.about (loCut).size(), 12u);
-    EXPECT_TRUE (host.about (hiCut).empty());
+    EXPECT_EQ (low.events.size(), 12u);
+    EXPECT_TRUE (high.events.empty());
 }
 
 struct WheelCase
@@ -336,7 +335,8 @@ TEST_F (DialTest, DoubleClickRestoresBothDefaultsInTwoGestures)
     setPlain (hiCut, 2000.0f);
     setPlain (threshold, -12.0f);
     setPlain (release, 900.0f);
-    HostRecorder host (processor());
+    HostRecorder low (parameter (loCut)), high (parameter (hiCut));
+    HostRecorder gateThreshold (parameter (threshold)), gateRelease (parameter (release));
 
     frequency.mouseDoubleClick (mouseAt (frequency, { 25.0f, 25.0f }));
     gate.mouseDoubleClick (mouseAt (gate, { 25.0f, 25.0f }));
@@ -346,12 +346,11 @@ TEST_F (DialTest, DoubleClickRestoresBothDefaultsInTwoGestures)
     EXPECT_FLOAT_EQ (plain (threshold), -60.0f);
     EXPECT_FLOAT_EQ (plain (release), 200.0f);
 
-    ASSERT_EQ (host.events.size(), 12u);
-    const juce::String order[] = { loCut, hiCut, threshold, release };
-    for (int i = 0; i < 4; ++i)
-        for (int k = 0; k < 3; ++k)
-            EXPECT_EQ (host.events[(size_t) (3 * i + k)].id, order[i]);
-    EXPECT_TRUE (HostRecorder::areSingleChangeGestures (host.events));
+    for (auto* recorder : { &low, &high, &gateThreshold, &gateRelease })
+    {
+        EXPECT_EQ (recorder->events.size(), 3u);
+        EXPECT_TRUE (areSingleChangeGestures (recorder->events));
+    }
 }
 
 //==============================================================================

@@ -4,7 +4,7 @@
 #include "OrmoAudioToggleControls.h"
 #include "SharedIds.h"
 
-#include "HostRecorder.h"
+#include "ControlFixture.h"
 
 #include <BinaryData.h>
 
