@@ -73,22 +73,37 @@ void OrmoAudioDial::setNormalisedValue (const juce::String& parameterId, float v
     parameter->endChangeGesture();
 }
 
-void OrmoAudioDial::beginDrag()
+void OrmoAudioDial::mouseDown (const juce::MouseEvent& e)
 {
+    if (! isEnabled())
+        return;
+
+    firstSelected = selectsFirst (e);
     dragging = true;
     firstStart = getNormalisedValue (firstParameterId);
     secondStart = getNormalisedValue (secondParameterId);
 }
 
-float OrmoAudioDial::dragDistance (const juce::MouseEvent& e)
+void OrmoAudioDial::mouseDrag (const juce::MouseEvent& e)
 {
-    return e.position.y - (float) juce::roundToInt (e.mouseDownPosition.y);
+    if (! isEnabled() || ! dragging)
+        return;
+
+    // Measured from the press point rounded to a whole pixel.
+    const float dy = e.position.y - (float) juce::roundToInt (e.mouseDownPosition.y);
+    setNormalisedValue (getActiveParameterId(), dragTarget (dy / dragPixelsPerRange));
+    updateValueText();
 }
 
-void OrmoAudioDial::applyWheelSteps (float deltaY, float downTarget, float upTarget)
+void OrmoAudioDial::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
+    firstSelected = selectsFirst (e);
+
+    // Both targets come from the values before this event, so one event moves
+    // the parameter by one step at most, however often the delta drains.
+    const auto [downTarget, upTarget] = wheelTargets();
     const auto& id = getActiveParameterId();
-    wheelAccumulator += deltaY;
+    wheelAccumulator += wheel.deltaY;
 
     while (wheelAccumulator < -wheelThreshold)
     {
@@ -164,19 +179,29 @@ void OrmoAudioDial::paintWedge (juce::Graphics& g, float centreTop, float a1, fl
 }
 
 //==============================================================================
-OrmoAudioFrequencyControl::OrmoAudioFrequencyControl (juce::AudioProcessorValueTreeState& state,
-                                                      juce::String firstId,
-                                                      juce::String secondId,
-                                                      ORMOLabel* caption,
-                                                      ORMOLabel* help,
-                                                      juce::String sentence)
-    : OrmoAudioDial (state, std::move (firstId), std::move (secondId), caption, help, std::move (sentence))
+bool OrmoAudioFrequencyControl::selectsFirst (const juce::MouseEvent& e) const
 {
+    return e.position.getDistanceFrom (secondHandle) > e.position.getDistanceFrom (firstHandle);
 }
 
-bool OrmoAudioFrequencyControl::isNearerFirstHandle (juce::Point<float> p) const
+float OrmoAudioFrequencyControl::dragTarget (float travel) const
 {
-    return p.getDistanceFrom (secondHandle) > p.getDistanceFrom (firstHandle);
+    if (firstSelected)
+        return juce::jmin (clampUnit (firstStart - travel), secondStart - minimumGap);
+
+    return juce::jmax (clampUnit (secondStart + travel), firstStart + minimumGap);
+}
+
+std::pair<float, float> OrmoAudioFrequencyControl::wheelTargets() const
+{
+    const float lo = getNormalisedValue (firstParameterId);
+    const float hi = getNormalisedValue (secondParameterId);
+
+    // Wheel up widens the band: the low cut falls, the high cut rises.
+    if (firstSelected)
+        return { juce::jmin (hi - minimumGap, lo + wheelStep), juce::jmin (hi - minimumGap, lo - wheelStep) };
+
+    return { juce::jmax (lo + minimumGap, hi - wheelStep), juce::jmax (lo + minimumGap, hi + wheelStep) };
 }
 
 void OrmoAudioFrequencyControl::updateValueText()
@@ -193,50 +218,17 @@ void OrmoAudioFrequencyControl::mouseMove (const juce::MouseEvent& e)
     if (! isEnabled())
         return;
 
-    firstSelected = isNearerFirstHandle (e.position);
+    firstSelected = selectsFirst (e);
     updateValueText();
 }
 
 void OrmoAudioFrequencyControl::mouseDown (const juce::MouseEvent& e)
 {
-    if (! isEnabled())
-        return;
+    OrmoAudioDial::mouseDown (e);
 
-    firstSelected = isNearerFirstHandle (e.position);
     // Hosts asking which parameter lies under the mouse get the one being dragged.
-    getProperties().set (SharedIds::componentParamId, getActiveParameterId());
-    beginDrag();
-}
-
-void OrmoAudioFrequencyControl::mouseDrag (const juce::MouseEvent& e)
-{
-    if (! isEnabled() || ! dragging)
-        return;
-
-    const float travel = dragDistance (e) / dragPixelsPerRange;
-
-    if (firstSelected)
-        setNormalisedValue (firstParameterId, juce::jmin (clampUnit (firstStart - travel), secondStart - minimumGap));
-    else
-        setNormalisedValue (secondParameterId, juce::jmax (clampUnit (secondStart + travel), firstStart + minimumGap));
-
-    updateValueText();
-}
-
-void OrmoAudioFrequencyControl::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    firstSelected = isNearerFirstHandle (e.position);
-
-    const float lo = getNormalisedValue (firstParameterId);
-    const float hi = getNormalisedValue (secondParameterId);
-
-    // Wheel up widens the band: the low cut falls, the high cut rises.
-    if (firstSelected)
-        applyWheelSteps (wheel.deltaY, juce::jmin (hi - minimumGap, lo + wheelStep),
-                                       juce::jmin (hi - minimumGap, lo - wheelStep));
-    else
-        applyWheelSteps (wheel.deltaY, juce::jmax (lo + minimumGap, hi - wheelStep),
-                                       juce::jmax (lo + minimumGap, hi + wheelStep));
+    if (isEnabled())
+        getProperties().set (SharedIds::componentParamId, getActiveParameterId());
 }
 
 void OrmoAudioFrequencyControl::paint (juce::Graphics& g)
@@ -251,19 +243,20 @@ void OrmoAudioFrequencyControl::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-OrmoAudioGateControl::OrmoAudioGateControl (juce::AudioProcessorValueTreeState& state,
-                                            juce::String firstId,
-                                            juce::String secondId,
-                                            ORMOLabel* caption,
-                                            ORMOLabel* help,
-                                            juce::String sentence)
-    : OrmoAudioDial (state, std::move (firstId), std::move (secondId), caption, help, std::move (sentence))
-{
-}
-
-bool OrmoAudioGateControl::isOverLeftHalf (const juce::MouseEvent& e) const
+bool OrmoAudioGateControl::selectsFirst (const juce::MouseEvent& e) const
 {
     return e.position.x < (float) (getWidth() / 2);
+}
+
+float OrmoAudioGateControl::dragTarget (float travel) const
+{
+    return clampUnit ((firstSelected ? firstStart : secondStart) + travel);
+}
+
+std::pair<float, float> OrmoAudioGateControl::wheelTargets() const
+{
+    const float v = getNormalisedValue (getActiveParameterId());
+    return { clampUnit (v - wheelStep), clampUnit (v + wheelStep) };
 }
 
 void OrmoAudioGateControl::updateValueText()
@@ -289,41 +282,9 @@ void OrmoAudioGateControl::mouseMove (const juce::MouseEvent& e)
     if (! isEnabled())
         return;
 
-    firstSelected = isOverLeftHalf (e);
+    firstSelected = selectsFirst (e);
     getProperties().set (SharedIds::componentParamId, getActiveParameterId());
     updateValueText();
-}
-
-void OrmoAudioGateControl::mouseDown (const juce::MouseEvent& e)
-{
-    if (! isEnabled())
-        return;
-
-    firstSelected = isOverLeftHalf (e);
-    beginDrag();
-}
-
-void OrmoAudioGateControl::mouseDrag (const juce::MouseEvent& e)
-{
-    if (! isEnabled() || ! dragging)
-        return;
-
-    const float travel = dragDistance (e) / dragPixelsPerRange;
-
-    if (firstSelected)
-        setNormalisedValue (firstParameterId, clampUnit (firstStart + travel));
-    else
-        setNormalisedValue (secondParameterId, clampUnit (secondStart + travel));
-
-    updateValueText();
-}
-
-void OrmoAudioGateControl::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    firstSelected = isOverLeftHalf (e);
-
-    const float v = getNormalisedValue (getActiveParameterId());
-    applyWheelSteps (wheel.deltaY, clampUnit (v - wheelStep), clampUnit (v + wheelStep));
 }
 
 void OrmoAudioGateControl::paint (juce::Graphics& g)

@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <utility>
+
 /** What the damping and trim dials share: two parameters of the framework
     parameter state, edited at once and drawn as one orange wedge.
 
@@ -11,8 +13,9 @@
     parameters from the state whenever it paints or a gesture starts, sets
     them directly (every drag event, wheel step and double-click reset is a
     change gesture of its own) and repaints from a 16 ms timer, so host
-    automation shows without a listener. The subclass picks which of the
-    two parameters the mouse acts on and writes the caption text.
+    automation shows without a listener. The handlers here run the steps both
+    dials share; each dial supplies which parameter the pointer picks, the
+    drag and wheel targets, its caption text and its wedge's angles.
 
     Message thread; paint may also run on the OpenGL rendering thread under
     the message-thread lock. */
@@ -20,6 +23,15 @@ class OrmoAudioDial  : public juce::Component,
                        public juce::Timer
 {
 public:
+    /** Stores the arguments (the state must outlive the dial; the labels may
+        be null), starts the repaint timer and sets the pointing-hand cursor.
+        The dials inherit this constructor. */
+    OrmoAudioDial (juce::AudioProcessorValueTreeState& state,
+                   juce::String firstParameterId,
+                   juce::String secondParameterId,
+                   ORMOLabel* captionLabel,
+                   ORMOLabel* helpLabel,
+                   juce::String helpText);
     ~OrmoAudioDial() override;
 
     /** Writes the active parameter's text into the caption (no notification);
@@ -31,8 +43,17 @@ public:
     void mouseEnter (const juce::MouseEvent&) override;
     /** Hides the caption, and in help mode the help label. */
     void mouseExit (const juce::MouseEvent&) override;
+    /** Picks the active parameter under the pointer and records both values
+        as the start of a drag. */
+    void mouseDown (const juce::MouseEvent&) override;
+    /** After a press: sets the active parameter from the vertical travel
+        since the press (200 pixels cover a range). */
+    void mouseDrag (const juce::MouseEvent&) override;
     /** Both parameters back to their defaults, first then second, one gesture each. */
     void mouseDoubleClick (const juce::MouseEvent&) override;
+    /** Picks the active parameter under the pointer, then steps it once for
+        every 0.15 of accumulated wheel movement; acts even while disabled. */
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     /** Repaints the whole dial. */
     void timerCallback() override;
 
@@ -60,12 +81,16 @@ public:
     static constexpr float wheelStep = 0.01f;
 
 protected:
-    OrmoAudioDial (juce::AudioProcessorValueTreeState& state,
-                   juce::String firstParameterId,
-                   juce::String secondParameterId,
-                   ORMOLabel* captionLabel,
-                   ORMOLabel* helpLabel,
-                   juce::String helpText);
+    /** Whether the pointer of this event picks the first parameter. */
+    virtual bool selectsFirst (const juce::MouseEvent&) const = 0;
+
+    /** The active parameter's new normalised value for a drag of travel
+        (pixels since the press / 200), from the values at the press. */
+    virtual float dragTarget (float travel) const = 0;
+
+    /** The active parameter's targets for one wheel step down and up, from
+        the current values. */
+    virtual std::pair<float, float> wheelTargets() const = 0;
 
     /** The parameter's current plain value mapped to 0..1 by its own range;
         0 for a missing parameter. */
@@ -80,17 +105,6 @@ protected:
     {
         return firstSelected ? firstParameterId : secondParameterId;
     }
-
-    /** Records the press: dragging from now on, and both values at this moment. */
-    void beginDrag();
-    /** The pointer's vertical travel since the press, the press point rounded to a pixel. */
-    static float dragDistance (const juce::MouseEvent&);
-
-    /** Runs the wheel's step rule: adds the delta to the accumulator, then
-        sets the active parameter to downTarget once for every whole
-        threshold below zero and to upTarget once for every whole threshold
-        above it, keeping the remainder. */
-    void applyWheelSteps (float deltaY, float downTarget, float upTarget);
 
     /** Strokes the wedge between angles a1 and a2 (clockwise from 12 o'clock)
         around the centre (7 + s/2, centreTop + t/2) and records the handle
@@ -113,34 +127,29 @@ private:
 //==============================================================================
 /** The damping dial: "loCut" (first) and "hiCut" (second). The wedge spans
     from the low-cut angle to the high-cut angle on one 270 degree scale; its
-    edges are the handles and the mouse acts on the nearer one. Dragging up
-    narrows the band, and the low cut always stays a tenth of the range below
-    the high cut. */
+    edges are the handles and the pointer acts on the nearer one (a tie picks
+    the high cut). Dragging up narrows the band, and the low cut stays a
+    tenth of the range below the high cut. A press names the dragged
+    parameter in "COMPONENT_PARAM_ID". */
 class OrmoAudioFrequencyControl  : public OrmoAudioDial
 {
 public:
-    OrmoAudioFrequencyControl (juce::AudioProcessorValueTreeState& state,
-                               juce::String firstParameterId,
-                               juce::String secondParameterId,
-                               ORMOLabel* captionLabel,
-                               ORMOLabel* helpLabel,
-                               juce::String helpText);
+    using OrmoAudioDial::OrmoAudioDial;
 
     /** "HPF: " or "LPF: " and the active frequency in whole hertz. */
     void updateValueText() override;
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
-    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint (juce::Graphics&) override;
 
     /** Smallest distance, in normalised units, between low and high cut. */
     static constexpr float minimumGap = 0.1f;
 
 private:
-    /** True when the point is nearer the first handle; a tie picks the second. */
-    bool isNearerFirstHandle (juce::Point<float>) const;
+    bool selectsFirst (const juce::MouseEvent&) const override;
+    float dragTarget (float travel) const override;
+    std::pair<float, float> wheelTargets() const override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrmoAudioFrequencyControl)
 };
@@ -148,30 +157,24 @@ private:
 //==============================================================================
 /** The trim dial: "gateThreshold" (first, the wedge's left edge) and
     "gateRelease" (second, the right edge). The wedge opens from the bottom of
-    the dial; the mouse acts on the parameter of the half it is over, and
-    dragging down raises either value. */
+    the dial; the pointer acts on the parameter of the half it is over (x
+    below width / 2 in whole units: the threshold), and dragging down raises
+    either value. Hovering names that parameter in "COMPONENT_PARAM_ID". */
 class OrmoAudioGateControl  : public OrmoAudioDial
 {
 public:
-    OrmoAudioGateControl (juce::AudioProcessorValueTreeState& state,
-                          juce::String firstParameterId,
-                          juce::String secondParameterId,
-                          ORMOLabel* captionLabel,
-                          ORMOLabel* helpLabel,
-                          juce::String helpText);
+    using OrmoAudioDial::OrmoAudioDial;
 
     /** "THRSH: <dB> DB" ("THRSH: OFF" at -60) or "REL: <ms> MS". */
     void updateValueText() override;
 
     void mouseMove (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
-    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint (juce::Graphics&) override;
 
 private:
-    /** The left half (x below width / 2 in whole units) selects the threshold. */
-    bool isOverLeftHalf (const juce::MouseEvent&) const;
+    bool selectsFirst (const juce::MouseEvent&) const override;
+    float dragTarget (float travel) const override;
+    std::pair<float, float> wheelTargets() const override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrmoAudioGateControl)
 };

@@ -12,11 +12,6 @@ using namespace ControlTesting;
 
 namespace
 {
-    juce::Image picture (const void* data, int size)
-    {
-        return juce::ImageFileFormat::loadFrom (data, (size_t) size);
-    }
-
     const auto anyModifiers = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier
                                                   | juce::ModifierKeys::shiftModifier);
 
@@ -38,8 +33,8 @@ namespace
         }
 
         BypassScreen screen { &testProcessor.manager(), "power",
-                              picture (BinaryData::LMFL_Bypass_B_png, BinaryData::LMFL_Bypass_B_pngSize),
-                              picture (BinaryData::LMFL_Bypass_W_png, BinaryData::LMFL_Bypass_W_pngSize) };
+                              decodePicture (BinaryData::LMFL_Bypass_B_png, BinaryData::LMFL_Bypass_B_pngSize),
+                              decodePicture (BinaryData::LMFL_Bypass_W_png, BinaryData::LMFL_Bypass_W_pngSize) };
         OpenBypass logo { &testProcessor.manager(), "power" };
     };
 
@@ -118,42 +113,22 @@ TEST_F (BypassTest, TheLogoShowsItsCaptionWhileHovered)
     EXPECT_FALSE (caption.isVisible());
 }
 
-//==============================================================================
-namespace
-{
-    /** True when the image equals the picture's area starting at (0, offset), within one step. */
-    ::testing::AssertionResult matchesPicture (const juce::Image& image, const juce::Image& source, int offset)
-    {
-        int differing = 0;
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (colourDistance (image.getPixelAt (x, y), source.getPixelAt (x, y + offset)) > 1)
-                    ++differing;
-
-        if (differing == 0)
-            return ::testing::AssertionSuccess();
-
-        return ::testing::AssertionFailure() << differing << " pixels differ";
-    }
-}
-
 // Logo strips: 126 x 81, three frames of 126 x 27; frame 2 (offset 54) normally,
 // frame 0 while hovered. Drawn 1:1 at 126 x 27.
 TEST_F (BypassTest, TheLogoIsStrongAndFadesWhileHoveredInTheThemesArtwork)
 {
     logo.setBounds (0, 0, 126, 27);
-    const auto black = picture (BinaryData::LMFL_OA_Logo_B_Small_png, BinaryData::LMFL_OA_Logo_B_Small_pngSize);
-    const auto white = picture (BinaryData::LMFL_OA_Logo_W_Small_png, BinaryData::LMFL_OA_Logo_W_Small_pngSize);
+    const auto black = decodePicture (BinaryData::LMFL_OA_Logo_B_Small_png, BinaryData::LMFL_OA_Logo_B_Small_pngSize);
+    const auto white = decodePicture (BinaryData::LMFL_OA_Logo_W_Small_png, BinaryData::LMFL_OA_Logo_W_Small_pngSize);
 
-    EXPECT_TRUE (matchesPicture (paint (logo), black, 54));     // light theme: black artwork
+    EXPECT_TRUE (showsPictureAt (paint (logo), black, 54));     // light theme: black artwork
     logo.darkTheme = true;
-    EXPECT_TRUE (matchesPicture (paint (logo), white, 54));
+    EXPECT_TRUE (showsPictureAt (paint (logo), white, 54));
 
     logo.mouseEnter (mouseAt (logo, { 5.0f, 5.0f }));
-    EXPECT_TRUE (matchesPicture (paint (logo), white, 0));
+    EXPECT_TRUE (showsPictureAt (paint (logo), white, 0));
     logo.mouseExit (mouseAt (logo, { 200.0f, 5.0f }));
-    EXPECT_TRUE (matchesPicture (paint (logo), white, 54));
+    EXPECT_TRUE (showsPictureAt (paint (logo), white, 54));
 }
 
 // The overlay pictures are 3080 x 1208, four pixels per unit: painted at
@@ -173,11 +148,11 @@ TEST_F (BypassTest, TheOverlayShowsThePictureOfItsThemeWithTheVersionBelowTheMes
         screen.themeIndex = t.index;
         screen.textColour = juce::Colour (t.text);
         const auto image = paint (screen, 4.0f);
-        const auto source = picture (t.data, t.size);
+        const auto source = decodePicture (t.data, t.size);
 
         // Away from the version text the overlay is the picture itself.
         const juce::Rectangle<int> topBand (0, 0, 3080, 600);
-        EXPECT_TRUE (matchesPicture (image.getClippedImage (topBand), source, 0)) << t.index;
+        EXPECT_TRUE (showsPictureAt (image.getClippedImage (topBand), source, 0)) << t.index;
 
         // The version text: centred 37 units below the middle, (385, 188) in
         // units, (1540, 752) in pixels; its fully covered pixels have its colour.
@@ -215,6 +190,6 @@ TEST (MaskComponentTest, TheMaskLetsClicksThroughAndDrawsItsPicture)
     EXPECT_EQ (parent.getComponentAt (10, 10), &below);
 
     const auto image = paint (mask, 4.0f);
-    EXPECT_TRUE (matchesPicture (image, picture (BinaryData::maskW_png, BinaryData::maskW_pngSize), 0));
+    EXPECT_TRUE (showsPictureAt (image, decodePicture (BinaryData::maskW_png, BinaryData::maskW_pngSize), 0));
     parent.removeAllChildren();
 }

@@ -53,4 +53,31 @@ namespace ControlTesting
         return juce::jmax (std::abs (a.getAlpha() - b.getAlpha()), std::abs (a.getRed() - b.getRed()),
                            std::abs (a.getGreen() - b.getGreen()), std::abs (a.getBlue() - b.getBlue()));
     }
+
+    /** An embedded picture decoded afresh, independent of the image cache the controls use. */
+    inline juce::Image decodePicture (const void* data, int size)
+    {
+        return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+    }
+
+    /** True when the image equals, within one step per channel, the area of
+        the picture of the same size starting at (0, offset): a control that
+        draws a frame of a strip 1:1. */
+    inline ::testing::AssertionResult showsPictureAt (const juce::Image& image, const juce::Image& picture, int offset)
+    {
+        if (! picture.isValid())
+            return ::testing::AssertionFailure() << "the picture does not decode";
+
+        int differing = 0;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (colourDistance (image.getPixelAt (x, y), picture.getPixelAt (x, y + offset)) > 1)
+                    ++differing;
+
+        if (differing == 0)
+            return ::testing::AssertionSuccess();
+
+        return ::testing::AssertionFailure() << differing << " pixels differ from the picture at offset " << offset;
+    }
 }

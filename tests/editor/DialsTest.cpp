@@ -35,6 +35,26 @@ namespace
             paint (gate);
         }
 
+        OrmoAudioDial& dialFor (bool frequencyDial)
+        {
+            return frequencyDial ? static_cast<OrmoAudioDial&> (frequency) : gate;
+        }
+
+        static const juce::String& idFor (bool frequencyDial, bool first)
+        {
+            return frequencyDial ? (first ? loCut : hiCut) : (first ? threshold : release);
+        }
+
+        /** After painting: a whole-pixel point that picks the first or second
+            parameter, on its handle (frequency) or in its half (gate). */
+        juce::Point<float> pointPicking (bool frequencyDial, bool first) const
+        {
+            if (frequencyDial)
+                return (first ? frequency.getFirstHandle() : frequency.getSecondHandle()).roundToInt().toFloat();
+
+            return { first ? 10.0f : 40.0f, 25.0f };
+        }
+
         ORMOLabel caption, help;
         OrmoAudioFrequencyControl frequency { state(), loCut, hiCut, &caption, &help, helpSentence };
         OrmoAudioGateControl gate { state(), threshold, release, &caption, &help, "GATE HELP" };
@@ -162,18 +182,15 @@ class DialDragTest  : public DialTest,
 TEST_P (DialDragTest, ADragSetsTheActiveParameterWithinItsLimits)
 {
     const auto c = GetParam();
-    OrmoAudioDial& dial = c.frequencyDial ? static_cast<OrmoAudioDial&> (frequency) : gate;
-    const auto& firstId = c.frequencyDial ? loCut : threshold;
-    const auto& secondId = c.frequencyDial ? hiCut : release;
+    auto& dial = dialFor (c.frequencyDial);
+    const auto& firstId = idFor (c.frequencyDial, true);
+    const auto& secondId = idFor (c.frequencyDial, false);
 
     setNormalised (firstId, c.startFirst);
     setNormalised (secondId, c.startSecond);
     paintBoth();
 
-    // Press on the chosen handle (frequency) or half (gate).
-    // Whole-pixel press points: the drag distance is measured from the press rounded to a pixel.
-    const auto press = c.frequencyDial ? (c.first ? frequency.getFirstHandle() : frequency.getSecondHandle()).roundToInt().toFloat()
-                                       : juce::Point<float> (c.first ? 10.0f : 40.0f, 25.0f);
+    const auto press = pointPicking (c.frequencyDial, c.first);
     dial.mouseDown (mouseAt (dial, press));
     ASSERT_EQ (dial.isFirstSelected(), c.first);
     dial.mouseDrag (mouseAt (dial, press.translated (0.0f, c.dy), press));
@@ -265,7 +282,6 @@ struct WheelCase
 {
     const char* name;
     bool frequencyDial;
-    juce::Point<float> position;    // frequency: (0, 0) = first handle, (1, 1) = second handle
     float startFirst, startSecond;
     float delta;
     bool first;
@@ -280,41 +296,34 @@ class DialWheelTest  : public DialTest,
 TEST_P (DialWheelTest, WheelTargetsFollowTheTable)
 {
     const auto c = GetParam();
-    OrmoAudioDial& dial = c.frequencyDial ? static_cast<OrmoAudioDial&> (frequency) : gate;
-    const auto& firstId = c.frequencyDial ? loCut : threshold;
-    const auto& secondId = c.frequencyDial ? hiCut : release;
-
-    setNormalised (firstId, c.startFirst);
-    setNormalised (secondId, c.startSecond);
+    auto& dial = dialFor (c.frequencyDial);
+    setNormalised (idFor (c.frequencyDial, true), c.startFirst);
+    setNormalised (idFor (c.frequencyDial, false), c.startSecond);
     paintBoth();
 
-    auto position = c.position;
-    if (c.frequencyDial)
-        position = c.first ? frequency.getFirstHandle() : frequency.getSecondHandle();
-
-    dial.mouseWheelMove (mouseAt (dial, position), wheelDelta (c.delta));
+    dial.mouseWheelMove (mouseAt (dial, pointPicking (c.frequencyDial, c.first)), wheelDelta (c.delta));
 
     EXPECT_EQ (dial.isFirstSelected(), c.first) << c.name;
-    EXPECT_NEAR (normalised (c.first ? firstId : secondId), c.expected, 1.0e-5) << c.name;
+    EXPECT_NEAR (normalised (idFor (c.frequencyDial, c.first)), c.expected, 1.0e-5) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P (Wheel, DialWheelTest, ::testing::Values (
     // frequency, low cut: down min (hi - 0.1, v + 0.01), up min (hi - 0.1, v - 0.01)
-    WheelCase { "low cut, wheel down raises it", true, {}, 0.3f, 0.8f, -0.2f, true, 0.31f },
-    WheelCase { "low cut, wheel down held 0.1 below the high cut", true, {}, 0.7f, 0.8f, -0.2f, true, 0.7f },
-    WheelCase { "low cut, wheel up lowers it", true, {}, 0.3f, 0.8f, 0.2f, true, 0.29f },
+    WheelCase { "low cut, wheel down raises it", true, 0.3f, 0.8f, -0.2f, true, 0.31f },
+    WheelCase { "low cut, wheel down held 0.1 below the high cut", true, 0.7f, 0.8f, -0.2f, true, 0.7f },
+    WheelCase { "low cut, wheel up lowers it", true, 0.3f, 0.8f, 0.2f, true, 0.29f },
     // high cut: down max (lo + 0.1, v - 0.01), up max (lo + 0.1, v + 0.01)
-    WheelCase { "high cut, wheel down lowers it", true, {}, 0.3f, 0.8f, -0.2f, false, 0.79f },
-    WheelCase { "high cut, wheel down held 0.1 above the low cut", true, {}, 0.3f, 0.4f, -0.2f, false, 0.4f },
-    WheelCase { "high cut, wheel up raises it", true, {}, 0.3f, 0.8f, 0.2f, false, 0.81f },
-    WheelCase { "high cut, wheel up at the top stays at 1", true, {}, 0.3f, 1.0f, 0.2f, false, 1.0f },
+    WheelCase { "high cut, wheel down lowers it", true, 0.3f, 0.8f, -0.2f, false, 0.79f },
+    WheelCase { "high cut, wheel down held 0.1 above the low cut", true, 0.3f, 0.4f, -0.2f, false, 0.4f },
+    WheelCase { "high cut, wheel up raises it", true, 0.3f, 0.8f, 0.2f, false, 0.81f },
+    WheelCase { "high cut, wheel up at the top stays at 1", true, 0.3f, 1.0f, 0.2f, false, 1.0f },
     // gate: v -+ 0.01 clamped; the threshold snaps to whole dB:
     // -30 dB is 0.5; 0.51 -> -29.4 -> -29 dB = 31 / 60
-    WheelCase { "threshold, wheel up", false, { 10.0f, 25.0f }, 0.5f, 0.5f, 0.2f, true, 31.0f / 60.0f },
-    WheelCase { "threshold, wheel down at 0 stays", false, { 10.0f, 25.0f }, 0.0f, 0.5f, -0.2f, true, 0.0f },
+    WheelCase { "threshold, wheel up", false, 0.5f, 0.5f, 0.2f, true, 31.0f / 60.0f },
+    WheelCase { "threshold, wheel down at 0 stays", false, 0.0f, 0.5f, -0.2f, true, 0.0f },
     // release 1 ms (0) + 0.01 -> 1 + 9.99 = 10.99 -> 11 ms = 10 / 999
-    WheelCase { "release, wheel up", false, { 40.0f, 25.0f }, 0.5f, 0.0f, 0.2f, false, 10.0f / 999.0f },
-    WheelCase { "release, small delta only accumulates", false, { 40.0f, 25.0f }, 0.5f, 0.0f, 0.1f, false, 0.0f }
+    WheelCase { "release, wheel up", false, 0.5f, 0.0f, 0.2f, false, 10.0f / 999.0f },
+    WheelCase { "release, small delta only accumulates", false, 0.5f, 0.0f, 0.1f, false, 0.0f }
 ));
 
 TEST_F (DialTest, TheWheelStillActsWhileDisabled)
@@ -370,17 +379,13 @@ class DialTextTest  : public DialTest,
 TEST_P (DialTextTest, TheCaptionShowsTheActiveParametersText)
 {
     const auto c = GetParam();
-    OrmoAudioDial& dial = c.frequencyDial ? static_cast<OrmoAudioDial&> (frequency) : gate;
-    const auto& id = c.frequencyDial ? (c.first ? loCut : hiCut) : (c.first ? threshold : release);
-
-    setPlain (id, c.plainValue);
-    setNormalised (c.frequencyDial ? (c.first ? hiCut : loCut) : (c.first ? release : threshold),
-                   c.first ? 1.0f : 0.0f);
+    auto& dial = dialFor (c.frequencyDial);
+    setPlain (idFor (c.frequencyDial, c.first), c.plainValue);
+    setNormalised (idFor (c.frequencyDial, ! c.first), c.first ? 1.0f : 0.0f);
     paintBoth();
 
     // Select by moving over the handle or half, then enter.
-    const auto at = c.frequencyDial ? (c.first ? frequency.getFirstHandle() : frequency.getSecondHandle())
-                                    : juce::Point<float> (c.first ? 5.0f : 45.0f, 25.0f);
+    const auto at = pointPicking (c.frequencyDial, c.first);
     dial.mouseMove (mouseAt (dial, at));
     dial.mouseEnter (mouseAt (dial, at));
 

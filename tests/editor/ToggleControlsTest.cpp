@@ -276,30 +276,6 @@ TEST_F (ToggleLookTest, ASwitchOnAnUnknownParameterCountsUpToTenAndBack)
 
 namespace
 {
-    /** True when the image equals the frame (0, offset, w, h) of the picture, pixel for pixel. */
-    ::testing::AssertionResult showsFrame (const juce::Image& image, const juce::Image& picture, int offset)
-    {
-        if (! picture.isValid())
-            return ::testing::AssertionFailure() << "picture does not decode";
-
-        int differing = 0;
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (colourDistance (image.getPixelAt (x, y), picture.getPixelAt (x, y + offset)) > 1)
-                    ++differing;
-
-        if (differing == 0)
-            return ::testing::AssertionSuccess();
-
-        return ::testing::AssertionFailure() << differing << " pixels differ from the frame at " << offset;
-    }
-
-    juce::Image picture (const void* data, int size)
-    {
-        return juce::ImageFileFormat::loadFrom (data, (size_t) size);
-    }
-
     bool containsColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
     {
         return countPixels (image, area, colour) > 0;
@@ -314,29 +290,29 @@ TEST_F (ToggleLookTest, IconSwitchesShowTheStateFrameAndTheHoverFrameWhileHovere
     eco.setBounds (0, 0, 27, 27);
     helpSwitch.setBounds (0, 0, 27, 27);
 
-    const auto ecoLight = picture (BinaryData::LMFL_Eco_B_Small_png, BinaryData::LMFL_Eco_B_Small_pngSize);
-    const auto ecoDark = picture (BinaryData::LMFL_Eco_W_Small_png, BinaryData::LMFL_Eco_W_Small_pngSize);
-    const auto infoDark = picture (BinaryData::LMFL_Info_W_Small_png, BinaryData::LMFL_Info_W_Small_pngSize);
+    const auto ecoLight = decodePicture (BinaryData::LMFL_Eco_B_Small_png, BinaryData::LMFL_Eco_B_Small_pngSize);
+    const auto ecoDark = decodePicture (BinaryData::LMFL_Eco_W_Small_png, BinaryData::LMFL_Eco_W_Small_pngSize);
+    const auto infoDark = decodePicture (BinaryData::LMFL_Info_W_Small_png, BinaryData::LMFL_Info_W_Small_pngSize);
 
     setPlain ("lightModeID", 0.0f);
     setPlain ("helpModeID", 1.0f);
     pump();
-    EXPECT_TRUE (showsFrame (paint (eco), ecoLight, 0));
+    EXPECT_TRUE (showsPictureAt (paint (eco), ecoLight, 0));
 
     eco.look.darkTheme = true;
     helpSwitch.look.darkTheme = true;
-    EXPECT_TRUE (showsFrame (paint (eco), ecoDark, 0));
-    EXPECT_TRUE (showsFrame (paint (helpSwitch), infoDark, 54));
+    EXPECT_TRUE (showsPictureAt (paint (eco), ecoDark, 0));
+    EXPECT_TRUE (showsPictureAt (paint (helpSwitch), infoDark, 54));
 
     eco.mouseEnter (mouseAt (eco, { 5.0f, 5.0f }));
     helpSwitch.mouseEnter (mouseAt (helpSwitch, { 5.0f, 5.0f }));
     EXPECT_TRUE (eco.look.hovered);
-    EXPECT_TRUE (showsFrame (paint (eco), ecoDark, 27));
-    EXPECT_TRUE (showsFrame (paint (helpSwitch), infoDark, 27));
+    EXPECT_TRUE (showsPictureAt (paint (eco), ecoDark, 27));
+    EXPECT_TRUE (showsPictureAt (paint (helpSwitch), infoDark, 27));
 
     eco.mouseExit (mouseAt (eco, { 50.0f, 5.0f }));
     EXPECT_FALSE (eco.look.hovered);
-    EXPECT_TRUE (showsFrame (paint (eco), ecoDark, 0));
+    EXPECT_TRUE (showsPictureAt (paint (eco), ecoDark, 0));
 }
 
 // The button pictures are 132 x 264: released above, lit below.
@@ -345,26 +321,26 @@ TEST_F (ToggleLookTest, RoundButtonsShowTheirPictureForTypeThemeAndValue)
     OrmoAudioToggleControl3 button (state(), "reverse", &caption, &help, {});
     button.setBounds (0, 0, 132, 132);
 
-    const auto reverseDark = picture (BinaryData::LMFL_REV_B_png, BinaryData::LMFL_REV_B_pngSize);
-    const auto reverseLight = picture (BinaryData::LMFL_REV_W_png, BinaryData::LMFL_REV_W_pngSize);
-    const auto freezeDark = picture (BinaryData::LMFL_FRZ_B_png, BinaryData::LMFL_FRZ_B_pngSize);
-    const auto freezeLight = picture (BinaryData::LMFL_FRZ_W_png, BinaryData::LMFL_FRZ_W_pngSize);
+    const auto reverseDark = decodePicture (BinaryData::LMFL_REV_B_png, BinaryData::LMFL_REV_B_pngSize);
+    const auto reverseLight = decodePicture (BinaryData::LMFL_REV_W_png, BinaryData::LMFL_REV_W_pngSize);
+    const auto freezeDark = decodePicture (BinaryData::LMFL_FRZ_B_png, BinaryData::LMFL_FRZ_B_pngSize);
+    const auto freezeLight = decodePicture (BinaryData::LMFL_FRZ_W_png, BinaryData::LMFL_FRZ_W_pngSize);
 
     // Built as a freeze button in the dark theme.
     setPlain ("reverse", 0.0f);
     pump();
-    EXPECT_TRUE (showsFrame (paint (button), freezeDark, 0));
+    EXPECT_TRUE (showsPictureAt (paint (button), freezeDark, 0));
 
     button.setType (0);
-    EXPECT_TRUE (showsFrame (paint (button), reverseDark, 0));
+    EXPECT_TRUE (showsPictureAt (paint (button), reverseDark, 0));
     setPlain ("reverse", 1.0f);
     pump();
-    EXPECT_TRUE (showsFrame (paint (button), reverseDark, 132));
+    EXPECT_TRUE (showsPictureAt (paint (button), reverseDark, 132));
 
     button.look.darkTheme = false;
-    EXPECT_TRUE (showsFrame (paint (button), reverseLight, 132));
+    EXPECT_TRUE (showsPictureAt (paint (button), reverseLight, 132));
     button.setType (1);
-    EXPECT_TRUE (showsFrame (paint (button), freezeLight, 132));
+    EXPECT_TRUE (showsPictureAt (paint (button), freezeLight, 132));
 }
 
 // The time mode strips are 81 x 102: framed "SYNC" (0), plain "SYNC", "MS" (68).
@@ -373,17 +349,17 @@ TEST_F (ToggleLookTest, TimeModeSwitchesShowSyncAboveOneHalfAndMsOtherwise)
     OrmoAudioToggleControl3a mode (state(), "endTimeSync", &help, {});
     mode.setBounds (0, 0, 81, 34);
 
-    const auto syncDark = picture (BinaryData::LMFL_Sync_B_png, BinaryData::LMFL_Sync_B_pngSize);
-    const auto syncLight = picture (BinaryData::LMFL_Sync_W_png, BinaryData::LMFL_Sync_W_pngSize);
+    const auto syncDark = decodePicture (BinaryData::LMFL_Sync_B_png, BinaryData::LMFL_Sync_B_pngSize);
+    const auto syncLight = decodePicture (BinaryData::LMFL_Sync_W_png, BinaryData::LMFL_Sync_W_pngSize);
 
     setPlain ("endTimeSync", 1.0f);
     pump();
-    EXPECT_TRUE (showsFrame (paint (mode), syncDark, 0));
+    EXPECT_TRUE (showsPictureAt (paint (mode), syncDark, 0));
     setPlain ("endTimeSync", 0.0f);
     pump();
-    EXPECT_TRUE (showsFrame (paint (mode), syncDark, 68));
+    EXPECT_TRUE (showsPictureAt (paint (mode), syncDark, 68));
     mode.look.darkTheme = false;
-    EXPECT_TRUE (showsFrame (paint (mode), syncLight, 68));
+    EXPECT_TRUE (showsPictureAt (paint (mode), syncLight, 68));
 
     // Exactly 0.5 (a slider without the parameter's interval) draws "MS".
     juce::Slider half (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
@@ -391,7 +367,7 @@ TEST_F (ToggleLookTest, TimeModeSwitchesShowSyncAboveOneHalfAndMsOtherwise)
     half.setValue (0.5);
     half.setBounds (0, 0, 81, 34);
     half.setLookAndFeel (&mode.look);
-    EXPECT_TRUE (showsFrame (paint (half), syncLight, 68));
+    EXPECT_TRUE (showsPictureAt (paint (half), syncLight, 68));
     half.setLookAndFeel (nullptr);
 }
 
