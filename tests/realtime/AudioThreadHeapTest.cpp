@@ -6,7 +6,7 @@
 #include "HeapCounter.h"
 
 #include "ORMOTemplateAudioProcessor.h"
-#include "support/UniqueTemporaryFolder.h"
+#include "plugin/ProcessorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +23,6 @@ namespace
     constexpr int maximumBlock = 512;
     // Room for the longest block any case sends (several times the maximum).
     constexpr int bufferCapacity = 8 * maximumBlock;
-
-    /** A play head the audio thread reads and the case changes between blocks. */
-    struct HostPlayHead  : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setIsPlaying (playing);
-
-            if (bpm.has_value())
-                info.setBpm (*bpm);
-
-            return info;
-        }
-
-        bool playing = false;
-        std::optional<double> bpm { 120.0 };
-    };
 
     struct Layout
     {
@@ -118,7 +100,8 @@ namespace
         int firstArgument = 0;
         int hostCalls = 0;
 
-        HostPlayHead playHead;
+        // Read on the audio thread; the case changes it between blocks.
+        ProcessorTesting::FakePlayHead playHead;
         juce::Random random { 42 };
 
     private:
@@ -160,8 +143,7 @@ namespace
     {
     protected:
         AudioThreadHeapTest()
-            : root (createUniqueTemporaryFolder ("realtime test")),
-              processor (std::make_unique<ORMOTemplateAudioProcessor> (root))
+            : processor (std::make_unique<ORMOTemplateAudioProcessor> (root.folder))
         {
             juce::AudioProcessor::BusesLayout layout;
             layout.inputBuses.add (GetParam().input);
@@ -178,7 +160,6 @@ namespace
         {
             audio.reset();
             processor.reset();
-            root.deleteRecursively();
         }
 
         /** Runs the case and expects no heap call in any of its host calls. */
@@ -192,7 +173,7 @@ namespace
                 << " call (" << audio->firstArgument << ")";
         }
 
-        const juce::File root;
+        ProcessorTesting::TemporaryRoot root;
         std::unique_ptr<ORMOTemplateAudioProcessor> processor;
         std::unique_ptr<AudioThread> audio;
     };
