@@ -123,6 +123,8 @@ public:
     /** The framework parameter state (its tree is the plug-in state). */
     juce::AudioProcessorValueTreeState& getParameterState() noexcept    { return *parameterManager.getState(); }
     Preferences& getPreferences() noexcept                      { return preferences; }
+    /** Reports to the host the steps that in-between values snapped to. */
+    SnappedValueReporter& getSnappedValueReporter() noexcept    { return snappedValueReporter; }
 
     /** The power switch and the host bypass as the audio thread last applied them. */
     bool isPowerOn() const noexcept                             { return powerOn; }

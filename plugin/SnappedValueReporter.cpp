@@ -8,7 +8,8 @@ namespace
     // longest time range is 5e-5), far above the rounding of the range conversions.
     constexpr float reportThreshold = 1.0e-5f;
 
-    constexpr int reportIntervalMs = 50;
+    constexpr int clockStepMs = 50;
+    constexpr uint32_t reportAfterSteps = 3;
 }
 
 SnappedValueReporter::~SnappedValueReporter()
@@ -21,15 +22,13 @@ void SnappedValueReporter::attach (juce::AudioProcessor& processor)
     jassert (parameters.isEmpty());
 
     parameters = processor.getParameters();
-    marked = std::make_unique<std::atomic<bool>[]> ((size_t) parameters.size());
+    markedAt = std::make_unique<std::atomic<uint32_t>[]> ((size_t) parameters.size());
+    discardPending();
 
-    for (int i = 0; i < parameters.size(); ++i)
-    {
-        marked[(size_t) i].store (false);
-        parameters.getUnchecked (i)->addListener (this);
-    }
+    for (auto* parameter : parameters)
+        parameter->addListener (this);
 
-    startTimer (reportIntervalMs);
+    startTimer (clockStepMs);
 }
 
 void SnappedValueReporter::detach()
@@ -42,25 +41,37 @@ void SnappedValueReporter::detach()
     parameters.clear();
 }
 
+void SnappedValueReporter::discardPending() noexcept
+{
+    for (int i = 0; i < parameters.size(); ++i)
+        markedAt[(size_t) i].store (0);
+}
+
 void SnappedValueReporter::parameterValueChanged (int parameterIndex, float newValue)
 {
     if (hostPlaying.load (std::memory_order_relaxed) || ! juce::isPositiveAndBelow (parameterIndex, parameters.size()))
         return;
 
     // newValue is what the caller set; getValue is what the parameter kept.
+    // A value it keeps as given needs no report, but a later one that it
+    // keeps restarts the wait of an earlier one that it snapped.
     const float held = parameters.getUnchecked (parameterIndex)->getValue();
+    auto& mark = markedAt[(size_t) parameterIndex];
 
-    if (std::abs (newValue - held) > reportThreshold)
-        marked[(size_t) parameterIndex].store (true, std::memory_order_relaxed);
+    if (std::abs (newValue - held) > reportThreshold || mark.load (std::memory_order_relaxed) != 0)
+        mark.store (clock.load (std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
-void SnappedValueReporter::reportPending()
+void SnappedValueReporter::tick()
 {
+    const auto now = ++clock;
+
     for (int i = 0; i < parameters.size(); ++i)
     {
-        auto& mark = marked[(size_t) i];
+        auto& mark = markedAt[(size_t) i];
+        auto markedStep = mark.load();
 
-        if (! mark.load (std::memory_order_relaxed) || ! mark.exchange (false))
+        if (markedStep == 0 || now - markedStep < reportAfterSteps || ! mark.compare_exchange_strong (markedStep, 0))
             continue;
 
         // Marks made while the transport starts belong to the automation.

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 /** Tells the host the value a parameter really holds after the host set one
@@ -14,8 +15,15 @@
     0.7 it sent and shows it until it is told otherwise, so its view and the
     plug-in's disagree until the next state restore makes the host read the
     values again. A host must not be told from inside its own call that sets
-    the value, so each such parameter is marked there and reported shortly
-    after, from the message thread, like any change the plug-in makes itself.
+    the value, so each such parameter is marked there and reported later, from
+    the message thread, like any change the plug-in makes itself.
+
+    The report waits until the parameter has been left alone for three steps
+    of the reporting clock (100 to 150 ms): a host dragging a control
+    is not contradicted while it drags, and a host that restores a state right
+    after setting a value (undo, A/B compare, validators) reads every value
+    again anyway; the restore drops the waiting reports (discardPending), so
+    none of them can arrive after the restore with a value from before it.
 
     While the host's transport plays, its automation owns the values: nothing
     is marked and nothing is reported, so an automation lane that passes
@@ -31,8 +39,8 @@ public:
     SnappedValueReporter() = default;
     ~SnappedValueReporter() override;
 
-    /** Starts listening to every parameter of the processor. Call once, after
-        all parameters exist. */
+    /** Starts listening to every parameter of the processor and starts the
+        reporting clock. Call once, after all parameters exist. */
     void attach (juce::AudioProcessor& processor);
 
     /** Stops listening and reporting; also done by the destructor. */
@@ -41,16 +49,24 @@ public:
     /** Audio thread, once per block: whether the host's transport plays. */
     void setHostPlaying (bool isPlaying) noexcept     { hostPlaying.store (isPlaying, std::memory_order_relaxed); }
 
-    /** Reports every marked parameter now (the timer does this every 50 ms). */
-    void reportPending();
+    /** Drops every report not made yet. Called around a state restore, after
+        which the host reads every value again. Any thread. */
+    void discardPending() noexcept;
+
+    /** One step of the reporting clock (the timer makes one every 50 ms):
+        reports each parameter last marked three steps before or earlier.
+        Message thread. */
+    void tick();
 
 private:
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int, bool) override {}
-    void timerCallback() override                       { reportPending(); }
+    void timerCallback() override                       { tick(); }
 
     juce::Array<juce::AudioProcessorParameter*> parameters;
-    std::unique_ptr<std::atomic<bool>[]> marked;
+    // Per parameter: the step of the clock at which it was last marked, 0 when not marked.
+    std::unique_ptr<std::atomic<uint32_t>[]> markedAt;
+    std::atomic<uint32_t> clock { 1 };
     std::atomic<bool> hostPlaying { false };
 
     JUCE_DECLARE_NON_COPYABLE (SnappedValueReporter)

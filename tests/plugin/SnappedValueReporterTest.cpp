@@ -1,6 +1,7 @@
 #include "SnappedValueReporter.h"
 
 #include "ParamRanges.h"
+#include "ProcessorFixture.h"
 #include "support/StubProcessor.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,13 @@ namespace
             processor.removeListener (&host);
         }
 
+        /** Steps of the reporting clock, as its 50 ms timer makes them. */
+        void ticks (int count)
+        {
+            for (int i = 0; i < count; ++i)
+                reporter.tick();
+        }
+
         /** A host sets a normalised value; only what comes after it counts. */
         void hostSets (juce::AudioProcessorParameter& parameter, float value)
         {
@@ -92,7 +100,10 @@ TEST_F (SnappedValueReporterTest, AValueBetweenStepsIsReportedAsTheStepItSnapped
         EXPECT_FLOAT_EQ (c.parameter->getValue(), c.held);
         EXPECT_TRUE (host.changes.empty()) << "nothing is reported from inside the host's own call";
 
-        reporter.reportPending();
+        // Three steps of the clock later, not before.
+        ticks (2);
+        EXPECT_TRUE (host.changes.empty());
+        ticks (1);
 
         ASSERT_EQ (host.changes.size(), 1u) << c.set;
         EXPECT_EQ (host.changes[0].index, c.parameter->getParameterIndex());
@@ -100,7 +111,7 @@ TEST_F (SnappedValueReporterTest, AValueBetweenStepsIsReportedAsTheStepItSnapped
 
         // Once only.
         host.changes.clear();
-        reporter.reportPending();
+        ticks (5);
         EXPECT_TRUE (host.changes.empty());
     }
 }
@@ -114,8 +125,44 @@ TEST_F (SnappedValueReporterTest, ValuesAParameterHoldsAsGivenAreNotReported)
     hostSets (*processor.frequency, 0.37f);
     hostSets (*processor.bypass, 0.7f);
 
-    reporter.reportPending();
+    ticks (5);
     EXPECT_TRUE (host.changes.empty());
+}
+
+TEST_F (SnappedValueReporterTest, AParameterStillBeingSetIsReportedOnlyOnceLeftAlone)
+{
+    // A host dragging its own control sends value after value: the report
+    // waits until three steps after the last one, and reports what it holds then.
+    for (float value : { 0.2f, 0.4f, 0.6f, 0.8f })
+    {
+        hostSets (*processor.list, value);
+        ticks (2);
+    }
+
+    EXPECT_TRUE (host.changes.empty());
+
+    ticks (1);
+    ASSERT_EQ (host.changes.size(), 1u);
+    EXPECT_FLOAT_EQ (host.changes[0].value, 1.0f) << "0.8 of range 2 snaps to 2";
+}
+
+TEST_F (SnappedValueReporterTest, ARestoreDropsTheReportsStillWaiting)
+{
+    // The host reads every value again after a state restore; a report with
+    // a value from before it must not arrive afterwards.
+    hostSets (*processor.toggle, 0.7f);
+    hostSets (*processor.list, 0.3f);
+    ticks (1);
+
+    reporter.discardPending();
+    ticks (5);
+    EXPECT_TRUE (host.changes.empty());
+
+    // Values set after the restore are reported as before.
+    hostSets (*processor.toggle, 0.2f);
+    ticks (3);
+    ASSERT_EQ (host.changes.size(), 1u);
+    EXPECT_FLOAT_EQ (host.changes[0].value, 0.0f);
 }
 
 TEST_F (SnappedValueReporterTest, NothingIsReportedWhileTheHostPlays)
@@ -123,21 +170,21 @@ TEST_F (SnappedValueReporterTest, NothingIsReportedWhileTheHostPlays)
     // Automation that passes between two steps is the host's business.
     reporter.setHostPlaying (true);
     hostSets (*processor.toggle, 0.3f);
-    reporter.reportPending();
+    ticks (5);
     EXPECT_TRUE (host.changes.empty());
 
     // Nor later, once the transport has stopped.
     reporter.setHostPlaying (false);
-    reporter.reportPending();
+    ticks (5);
     EXPECT_TRUE (host.changes.empty());
 
-    // A set made while stopped but reported only once playing has started is
+    // A set made while stopped but due only once playing has started is
     // dropped too.
     hostSets (*processor.toggle, 0.7f);
     reporter.setHostPlaying (true);
-    reporter.reportPending();
+    ticks (5);
     reporter.setHostPlaying (false);
-    reporter.reportPending();
+    ticks (5);
     EXPECT_TRUE (host.changes.empty());
 }
 
@@ -146,6 +193,52 @@ TEST_F (SnappedValueReporterTest, AfterDetachNothingIsMarkedOrReported)
     reporter.detach();
 
     hostSets (*processor.toggle, 0.7f);
-    reporter.reportPending();
+    ticks (5);
     EXPECT_TRUE (host.changes.empty());
+}
+
+//==============================================================================
+// The processor's own reporter, around a state restore.
+namespace
+{
+    class ProcessorReports  : public ProcessorTesting::ProcessorTest
+    {
+    protected:
+        void ticks (ORMOTemplateAudioProcessor& processor, int count)
+        {
+            for (int i = 0; i < count; ++i)
+                processor.getSnappedValueReporter().tick();
+        }
+    };
+}
+
+TEST_F (ProcessorReports, AStateRestoreDropsTheReportsStillWaiting)
+{
+    auto processor = makeProcessor();
+    HostRecorder host;
+    processor->addListener (&host);
+
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+
+    // "power" (index 0) set between its steps by the host, then the host
+    // restores a state before the report is due.
+    auto* power = processor->getParameters()[0];
+    power->setValueNotifyingHost (0.7f);
+    processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    host.changes.clear();
+
+    ticks (*processor, 5);
+    EXPECT_TRUE (host.changes.empty());
+
+    // Without a restore the report comes.
+    power->setValueNotifyingHost (0.3f);
+    host.changes.clear();
+    ticks (*processor, 3);
+
+    ASSERT_EQ (host.changes.size(), 1u);
+    EXPECT_EQ (host.changes[0].index, 0);
+    EXPECT_FLOAT_EQ (host.changes[0].value, 0.0f);
+
+    processor->removeListener (&host);
 }
