@@ -54,7 +54,7 @@ public:
 
     /** Host tempo (sanitised to 20..999 BPM, 120 when missing); updates the
         times and, on a change of tempo, resizes the reverse buffer to one beat
-        (allocates). */
+        (within the room prepare made: no allocation). */
     void setBpm (double newBpm);
 
     /** Room size 0..100 on both cores. Always clears the reverb tail. */

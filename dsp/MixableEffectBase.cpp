@@ -12,6 +12,13 @@ void MixableEffectBase::prepare (double sampleRate, int numChannels, int blockSi
     rampLength = (int32_t) std::floor (sampleRate * 0.05);
     rampSamplesLeft = 0;
     currentWet = targetWet;
+
+    // Room for the largest block the owner will send, so that process never
+    // allocates on the audio thread whatever the lengths of the blocks.
+    dryBuffer.setSize (juce::jmax (0, numChannels), juce::jmax (0, blockSize));
+    dryGains.resize ((size_t) juce::jmax (0, blockSize));
+    wetGains.resize ((size_t) juce::jmax (0, blockSize));
+
     prepareEffect (sampleRate, numChannels, blockSize);
 }
 
@@ -70,9 +77,11 @@ void MixableEffectBase::process (double** channels, int numChannels, int numSamp
                          && currentWet == 1.0
                          && rampSamplesLeft <= 0;
 
-    dryBuffer.setSize (numChannels, numSamples, true, false, true);
-    dryGains.resize ((size_t) dryBuffer.getNumSamples());
-    wetGains.resize ((size_t) dryBuffer.getNumSamples());
+    // Within the room made by prepare nothing is allocated. The dry copy is
+    // written in full below before it is read, so its old content need not be kept.
+    dryBuffer.setSize (numChannels, numSamples, false, false, true);
+    dryGains.resize ((size_t) numSamples);
+    wetGains.resize ((size_t) numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {

@@ -20,15 +20,17 @@ class MixableEffectBase
 public:
     MixableEffectBase();
 
-    /** Sets the ramp length for the new sample rate, completes a running ramp
-        and prepares the concrete effect. */
+    /** Sets the ramp length for the new sample rate, completes a running ramp,
+        makes room for blocks of up to numChannels x blockSize (process then
+        never allocates for them) and prepares the concrete effect. */
     void prepare (double sampleRate, int numChannels, int blockSize);
 
     /** Sets the mix in percent (0..100) and starts a ramp towards
         enabled x percent / 100, unless that is already the target. */
     void setMix (double percent);
 
-    /** Processes a block of non-interleaved channels in place. */
+    /** Processes a block of non-interleaved channels in place. Allocates only
+        for a block larger than prepare made room for. */
     void process (double** channels, int numChannels, int numSamples);
 
     /** Installs the callback that runs once the fade has reached fully dry

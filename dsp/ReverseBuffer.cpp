@@ -19,6 +19,15 @@ int32_t ReverseBuffer::beatLength (double newBpm, double rate) noexcept
 void ReverseBuffer::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+
+    // The longest beat at this rate is the one at the slowest tempo. With room
+    // for it, a tempo change on the audio thread resizes within the storage
+    // and never allocates.
+    const auto longestBeat = (size_t) beatLength (HostTempo::minBpm, sampleRate);
+
+    for (auto* v : { &bufferLeft, &bufferRight, &window, &savedLeft, &savedRight })
+        v->reserve (longestBeat);
+
     bpm = sanitiseHostTempo (bpm);
     length = beatLength (bpm, sampleRate);
     allocate();

@@ -9,8 +9,8 @@
     Recording never stops. At position i of a beat the reversed output is the
     sample recorded at position length - 1 - i of the beat before, so switching
     reverse on takes effect at once. The buffer is one beat long at the host
-    tempo; a tempo change reallocates it (on the audio thread, the one place
-    where this block allocates). */
+    tempo. prepare makes room for one beat at the slowest tempo, so a tempo
+    change on the audio thread only resizes the arrays within that room. */
 struct ReverseBuffer
 {
     /** Upper bound of length: one beat at 20 BPM at 768 kHz. */
@@ -20,15 +20,18 @@ struct ReverseBuffer
         sanitiseHostTempo; never below 2 (the window needs two points) nor above maxLength. */
     static int32_t beatLength (double bpm, double sampleRate) noexcept;
 
-    /** Stores the rate, sizes the buffer for the current tempo, allocates and rewinds. */
+    /** Stores the rate, reserves room for one beat at the slowest tempo,
+        sizes the buffer for the current tempo and rewinds. Allocates. */
     void prepare (double newSampleRate);
 
-    /** Sanitises the tempo; only when it differs from bpm: rewinds, stores it,
-        resizes and reallocates (contents lost). The same tempo again changes nothing. */
+    /** Sanitises the tempo; only when it differs from bpm: rewinds, stores it
+        and recreates the arrays for the new length (contents lost). After
+        prepare this allocates nothing. The same tempo again changes nothing. */
     void setTempo (double newBpm);
 
     /** (Re)creates the arrays with length elements: audio zeroed, window filled.
-        A length outside 2..maxLength is clamped first. */
+        A length outside 2..maxLength is clamped first. Allocates only beyond
+        the room reserved by prepare. */
     void allocate();
 
     /** Zeroes the recorded audio; the window and the position stay. Safe before prepare. */

@@ -1,9 +1,25 @@
 #include "ORMOTemplateAudioProcessor.h"
 
-#include "EditorDisplays.h"
 #include "HostTempo.h"
 
 #include <cmath>
+#include <limits>
+
+namespace
+{
+    // The longest tail any setting can give, for a full-scale impulse:
+    // - the longest end time is four bars ("4") at the slowest tempo the
+    //   effect accepts, 20 BPM: 4 x 4 x 3 s = 48 s; the end time counts from
+    //   the start, so the longest decay has no pre-delay (a later start
+    //   shortens the decay by more than it delays the sound);
+    // - with the shimmer on, the upper band's ring decays up to six times as
+    //   slowly as the decay time ("6x"): 288 s to fall by 60 dB, so 576 s from
+    //   full scale to -120 dBFS (damping only ever makes it shorter);
+    // - reversed, the sound comes one beat late: 3 s more.
+    constexpr double slowestBeatSeconds = 60.0 / HostTempo::minBpm;
+    constexpr double longestDecaySeconds = 4.0 * 4.0 * slowestBeatSeconds * 6.0;
+    constexpr double longestTailSeconds = 2.0 * longestDecaySeconds + slowestBeatSeconds;
+}
 
 ORMOTemplateAudioProcessor::ORMOTemplateAudioProcessor (const juce::File& root)
     : juce::AudioProcessor (BusesProperties()
@@ -19,11 +35,13 @@ ORMOTemplateAudioProcessor::ORMOTemplateAudioProcessor (const juce::File& root)
 
     setFullyDryCallback ([this] { fullyDryCallback(); });
 
-    // The weak reference's shared pointer is made here, once, so that the
-    // audio thread's end-of-fade message never creates it concurrently.
-    const juce::WeakReference<ORMOTemplateAudioProcessor> primeWeakReference (this);
-
     parameterManager.init (paramSpecs, *this, stateTag);
+
+    // Looked up once: hosts ask for the bypass on the audio thread, and a
+    // look-up by id makes a string.
+    bypassParameter = parameterManager.getParameter ("host_bypass");
+    freezeValue = getParameterState().getRawParameterValue ("freeze");
+    snappedValueReporter.attach (*this);
 
     // The first run stores the parameters' defaults as the default state.
     if (preferences.getChild (stateTag).isValid())
@@ -43,6 +61,8 @@ ORMOTemplateAudioProcessor::ORMOTemplateAudioProcessor (const juce::File& root)
 
 ORMOTemplateAudioProcessor::~ORMOTemplateAudioProcessor()
 {
+    snappedValueReporter.detach();
+
     while (auto* client = scannerThread.getClient (0))
         scannerThread.removeTimeSliceClient (client);
 
@@ -62,14 +82,29 @@ juce::File ORMOTemplateAudioProcessor::getPresetsFolder() const
 //==============================================================================
 void ORMOTemplateAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    const int numInputs = getTotalNumInputChannels();
-    const int numOutputs = getTotalNumOutputChannels();
+    // The host block holds the larger of the two channel counts, and both
+    // crossfades run on all of it: each gets room for that many channels, so
+    // that no block allocates.
+    const int numChannels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
+    preparedBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
 
-    effect.prepare (sampleRate, juce::jmax (numInputs, numOutputs), maximumExpectedSamplesPerBlock);
-    MixableEffectBase::prepare (sampleRate, juce::jmin (numInputs, numOutputs), maximumExpectedSamplesPerBlock);
+    effect.prepare (sampleRate, numChannels, preparedBlockSize);
+    MixableEffectBase::prepare (sampleRate, numChannels, preparedBlockSize);
+    workBuffer.setSize (numChannels, preparedBlockSize);
 
     parameterManager.flushPendingChanges();
     setLatencySamples (0);
+}
+
+double ORMOTemplateAudioProcessor::getTailLengthSeconds() const
+{
+    // A frozen reverb holds its sound for as long as freeze stays on. The
+    // framework cannot tell a host that the tail has changed, so hosts learn
+    // it when they next ask (most ask when they start processing).
+    if (freezeValue != nullptr && freezeValue->load() >= 0.5f)
+        return std::numeric_limits<double>::infinity();
+
+    return longestTailSeconds;
 }
 
 void ORMOTemplateAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -102,6 +137,7 @@ void ORMOTemplateAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     }
 
     effect.setBpm (sanitiseHostTempo (reportedBpm));
+    snappedValueReporter.setHostPlaying (playing);
 
     // Only the stopped-to-playing edge starts the reversed beat afresh.
     auto& engine = effect.engine;
@@ -114,29 +150,52 @@ void ORMOTemplateAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     parameterManager.flushPendingChanges();
     updateCrossfadeTarget();
 
-    // Re-allocates only when the block's channel count or length changes.
-    workBuffer.makeCopyOf (buffer);
+    // Hosts must not send more than they prepared for, but some do: such a
+    // block runs in stretches of the prepared size, which need no allocation.
+    const int stretch = preparedBlockSize > 0 ? preparedBlockSize : numSamples;
 
-    // One NaN or infinite input sample would stay in the reverb's loops until
-    // the next reset and silence the effect: such samples enter as silence.
-    if (! workBuffer.hasBeenCleared())
+    for (int start = 0; start < numSamples; start += stretch)
+        processStretch (buffer, start, juce::jmin (stretch, numSamples - start));
+}
+
+void ORMOTemplateAudioProcessor::processStretch (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
+{
+    const int numChannels = buffer.getNumChannels();
+
+    // Within the room made by prepareToPlay: no allocation.
+    workBuffer.setSize (numChannels, numSamples, false, false, true);
+
+    if (buffer.hasBeenCleared())
     {
-        for (int c = 0; c < workBuffer.getNumChannels(); ++c)
+        workBuffer.clear();
+    }
+    else
+    {
+        for (int c = 0; c < numChannels; ++c)
         {
-            auto* samples = workBuffer.getWritePointer (c);
+            const auto* in = buffer.getReadPointer (c, startSample);
+            auto* work = workBuffer.getWritePointer (c);
 
-            for (int i = 0; i < workBuffer.getNumSamples(); ++i)
-                if (! std::isfinite (samples[i]))
-                    samples[i] = 0.0;
+            // One NaN or infinite input sample would stay in the reverb's loops
+            // until the next reset and silence the effect: such samples enter
+            // as silence.
+            for (int i = 0; i < numSamples; ++i)
+                work[i] = std::isfinite (in[i]) ? static_cast<double> (in[i]) : 0.0;
         }
     }
 
     // The crossfade takes the channel array as double**; it never changes the array itself.
     MixableEffectBase::process (const_cast<double**> (workBuffer.getArrayOfWritePointers()),
-                                workBuffer.getNumChannels(),
-                                workBuffer.getNumSamples());
+                                numChannels, numSamples);
 
-    buffer.makeCopyOf (workBuffer, true);
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const auto* work = workBuffer.getReadPointer (c);
+        auto* out = buffer.getWritePointer (c, startSample);
+
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = static_cast<float> (work[i]);
+    }
 }
 
 void ORMOTemplateAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -162,25 +221,16 @@ void ORMOTemplateAudioProcessor::updateCrossfadeTarget()
 
 void ORMOTemplateAudioProcessor::fullyDryCallback()
 {
-    // The effect starts from silence when it is switched on again.
+    // The effect starts from silence when it is switched on again, and so do
+    // the editor's displays. The audio thread only raises a flag: the editor
+    // takes it on the message thread, nothing is posted or allocated here.
     effect.reset();
-
-    if (getActiveEditor() == nullptr)
-        return;
-
-    // Only the message thread looks at the editor, and only while this
-    // processor still exists.
-    juce::MessageManager::callAsync ([processor = juce::WeakReference<ORMOTemplateAudioProcessor> (this)]
-    {
-        if (auto* p = processor.get())
-            p->resetEditorDisplays();
-    });
+    displayResetRequested.store (true);
 }
 
-void ORMOTemplateAudioProcessor::resetEditorDisplays()
+bool ORMOTemplateAudioProcessor::takeDisplayResetRequest() noexcept
 {
-    if (auto* displays = dynamic_cast<EditorDisplays*> (getActiveEditor()))
-        displays->resetDisplays();
+    return displayResetRequested.load() && displayResetRequested.exchange (false);
 }
 
 bool ORMOTemplateAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -193,11 +243,6 @@ bool ORMOTemplateAudioProcessor::isBusesLayoutSupported (const BusesLayout& layo
     return (in == mono && out == mono)
         || (in == stereo && out == stereo)
         || (in == mono && out == stereo);
-}
-
-juce::AudioProcessorParameter* ORMOTemplateAudioProcessor::getBypassParameter() const
-{
-    return parameterManager.getParameter ("host_bypass");
 }
 
 //==============================================================================

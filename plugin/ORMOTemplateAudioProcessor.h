@@ -6,10 +6,12 @@
 #include "ParameterManager.h"
 #include "Preferences.h"
 #include "PresetManager.h"
+#include "SnappedValueReporter.h"
 #include "StorageRoot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <memory>
 
 /** The one object that the plug-in wrappers (VST3, standalone) create and
@@ -27,7 +29,11 @@
     may save and restore the state on any thread other than the audio thread;
     prepareToPlay, processBlock and every parameter callback run on the audio
     thread. Parameter changes reach the effect chain
-    only through the parameter manager's queue. */
+    only through the parameter manager's queue.
+
+    Nothing on the audio thread allocates or frees memory once prepareToPlay
+    has run: every buffer is sized there for the prepared block size (a longer
+    block is processed in chunks of that size) and the slowest tempo. */
 class ORMOTemplateAudioProcessor  : public juce::AudioProcessor,
                                     public MixableEffectBase
 {
@@ -49,12 +55,17 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
-    double getTailLengthSeconds() const override                { return 0.0; }
+    /** How long the effect may ring on after its input falls silent: while
+        "freeze" is on, for ever (infinity); otherwise the longest time any
+        setting needs until a full-scale impulse has faded below -120 dBFS.
+        Hosts that honour it keep the reverb running that long. Any thread. */
+    double getTailLengthSeconds() const override;
     bool acceptsMidi() const override                           { return false; }
     bool producesMidi() const override                          { return false; }
 
-    /** The "host_bypass" parameter. */
-    juce::AudioProcessorParameter* getBypassParameter() const override;
+    /** The "host_bypass" parameter, looked up once when it is created (hosts
+        ask for it on the audio thread, every block). */
+    juce::AudioProcessorParameter* getBypassParameter() const override  { return bypassParameter; }
 
     /** No editor yet. */
     juce::AudioProcessorEditor* createEditor() override         { return nullptr; }
@@ -63,7 +74,9 @@ public:
     int getNumPrograms() override                               { return 1; }
     int getCurrentProgram() override                            { return 0; }
     void setCurrentProgram (int) override                       {}
-    const juce::String getProgramName (int) override            { return {}; }
+    /** The one program's name: hosts list programs by name, and a nameless one
+        looks like a fault. */
+    const juce::String getProgramName (int) override            { return "Default"; }
     void changeProgramName (int, const juce::String&) override   {}
 
     /** The parameter state tree as XML in the framework's binary wrapper. */
@@ -93,9 +106,11 @@ public:
         switched on or off. Audio thread. */
     void updateCrossfadeTarget();
 
-    /** Message thread: clears the display history of the open editor. Posted
-        by the audio thread when a fade-out has reached fully dry. */
-    void resetEditorDisplays();
+    /** Message thread (the editor's periodic update): true once after each
+        power or bypass fade-out that has reached fully dry and reset the
+        effect, so the displays that keep a history of the output start again
+        from nothing; false otherwise. Taking the request clears it. */
+    bool takeDisplayResetRequest() noexcept;
 
     //==============================================================================
     /** The settings file and the presets folder under this processor's storage root. */
@@ -108,6 +123,8 @@ public:
     /** The framework parameter state (its tree is the plug-in state). */
     juce::AudioProcessorValueTreeState& getParameterState() noexcept    { return *parameterManager.getState(); }
     Preferences& getPreferences() noexcept                      { return preferences; }
+    /** Reports to the host the steps that in-between values snapped to. */
+    SnappedValueReporter& getSnappedValueReporter() noexcept    { return snappedValueReporter; }
 
     /** The power switch and the host bypass as the audio thread last applied them. */
     bool isPowerOn() const noexcept                             { return powerOn; }
@@ -130,6 +147,11 @@ private:
     /** Runs on the audio thread once a fade-out has reached fully dry. */
     void fullyDryCallback();
 
+    /** Converts one stretch of the host block (at most the prepared block
+        size) to double precision, runs it through the crossfades and
+        converts it back in place. */
+    void processStretch (juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
+
     /** Replaces the live state by the tree in a blob; false when the blob is
         not one of ours. */
     bool replaceStateFromBlob (const void* data, int sizeInBytes);
@@ -147,6 +169,13 @@ private:
     bool powerOn = true;
     juce::AudioBuffer<double> workBuffer;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (ORMOTemplateAudioProcessor)
+    juce::AudioProcessorParameter* bypassParameter = nullptr;
+    std::atomic<float>* freezeValue = nullptr;
+    // The block size prepareToPlay was given; 0 before the first prepare.
+    int preparedBlockSize = 0;
+    // Set by the audio thread at the end of a fade-out, taken by the editor.
+    std::atomic<bool> displayResetRequested { false };
+    SnappedValueReporter snappedValueReporter;
+
     JUCE_DECLARE_NON_COPYABLE (ORMOTemplateAudioProcessor)
 };

@@ -62,7 +62,11 @@ void ORMOTemplateAudioProcessor::getStateInformation (juce::MemoryBlock& destDat
 
 void ORMOTemplateAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // The host reads every value again after a restore: a report of a value
+    // from before it, still waiting, must not arrive afterwards.
+    snappedValueReporter.discardPending();
     replaceStateFromBlob (data, sizeInBytes);
+    snappedValueReporter.discardPending();
 }
 
 bool ORMOTemplateAudioProcessor::replaceStateFromBlob (const void* data, int sizeInBytes)

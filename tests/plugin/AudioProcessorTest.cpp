@@ -1,9 +1,8 @@
 #include "ProcessorFixture.h"
 
-#include "EditorDisplays.h"
-
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace ProcessorTesting;
 
@@ -52,11 +51,10 @@ TEST_F (ProcessorTest, IdentityBusesAndFixedAnswers)
     EXPECT_FALSE (processor->acceptsMidi());
     EXPECT_FALSE (processor->producesMidi());
     EXPECT_FALSE (processor->supportsDoublePrecisionProcessing());
-    EXPECT_EQ (processor->getTailLengthSeconds(), 0.0);
     EXPECT_EQ (processor->getLatencySamples(), 0);
     EXPECT_EQ (processor->getNumPrograms(), 1);
     EXPECT_EQ (processor->getCurrentProgram(), 0);
-    EXPECT_EQ (processor->getProgramName (0), "");
+    EXPECT_EQ (processor->getProgramName (0), "Default") << "hosts list the one program by its name";
 
     ASSERT_EQ (processor->getBusCount (true), 1);
     ASSERT_EQ (processor->getBusCount (false), 1);
@@ -157,6 +155,53 @@ TEST_F (ProcessorTest, EmptyBlocksAreLeftAlone)
 
     EXPECT_EQ (noSamples.getNumChannels(), 2);
     EXPECT_EQ (noChannels.getNumSamples(), blockSize);
+}
+
+// However a host cuts the stream into blocks, longer than it prepared for
+// included (such a block runs in stretches of the prepared size), the output
+// is the same sample for sample.
+TEST_F (ProcessorTest, HowTheHostCutsTheStreamDoesNotChangeTheOutput)
+{
+    auto steady = makeProcessor();
+    auto varying = makeProcessor();
+
+    // Lengths from 1 to the prepared 480, and three that exceed it (by one
+    // sample, by a stretch and a bit, by several stretches).
+    juce::Random random (21);
+    std::vector<int> lengths { 481, 1000 };
+
+    for (int i = 0; i < 60; ++i)
+        lengths.push_back (1 + random.nextInt (blockSize));
+
+    lengths.push_back (5 * blockSize + 7);
+
+    int total = 0;
+
+    for (int n : lengths)
+        total += n;
+
+    juce::AudioBuffer<float> input (2, total);
+    fillNoise (input, random);
+
+    juce::AudioBuffer<float> expected (input), actual (input);
+
+    for (int start = 0; start < total; start += blockSize)
+    {
+        juce::AudioBuffer<float> block (expected.getArrayOfWritePointers(), 2, start, juce::jmin (blockSize, total - start));
+        process (*steady, block);
+    }
+
+    int start = 0;
+
+    for (int n : lengths)
+    {
+        juce::AudioBuffer<float> block (actual.getArrayOfWritePointers(), 2, start, n);
+        process (*varying, block);
+        start += n;
+    }
+
+    ASSERT_FALSE (buffersEqual (expected, input)) << "the effect ran";
+    EXPECT_TRUE (buffersEqual (actual, expected));
 }
 
 //==============================================================================
@@ -505,101 +550,51 @@ TEST_F (ProcessorTest, WithoutAPlayHeadTheTransportNeverClears)
 }
 
 //==============================================================================
-// The end of a fade-out reaches an open editor on the message thread.
-namespace
+// The end of a fade-out asks the editor, through a flag it polls on the
+// message thread, to restart its displays.
+TEST_F (ProcessorTest, EachFinishedFadeOutRaisesOneDisplayResetRequest)
 {
-    struct CountingEditor  : juce::AudioProcessorEditor,
-                             EditorDisplays
+    auto processor = makeProcessor();
+
+    EXPECT_FALSE (processor->takeDisplayResetRequest()) << "nothing has faded out yet";
+
+    setParameter (*processor, "power", 0.0f);
+    processSilence (*processor, fadeSamples - blockSize);
+    EXPECT_FALSE (processor->takeDisplayResetRequest()) << "the fade is still running";
+
+    processSilence (*processor, 2 * blockSize);
+    EXPECT_TRUE (processor->takeDisplayResetRequest());
+    EXPECT_FALSE (processor->takeDisplayResetRequest()) << "taking the request clears it";
+
+    // Further dry blocks raise no new request.
+    processSilence (*processor, 2 * fadeSamples);
+    EXPECT_FALSE (processor->takeDisplayResetRequest());
+
+    // A fade back in raises none; the next fade-out (here by the host's
+    // bypass) raises one more.
+    setParameter (*processor, "power", 1.0f);
+    processSilence (*processor, 2 * fadeSamples);
+    EXPECT_FALSE (processor->takeDisplayResetRequest());
+
+    setParameter (*processor, "host_bypass", 1.0f);
+    processSilence (*processor, 2 * fadeSamples);
+    EXPECT_TRUE (processor->takeDisplayResetRequest());
+    EXPECT_FALSE (processor->takeDisplayResetRequest());
+}
+
+TEST_F (ProcessorTest, ADisplayResetRequestWaitsUntilItIsTaken)
+{
+    auto processor = makeProcessor();
+
+    // Two fade-outs before anyone looks: one request, taken once.
+    for (int i = 0; i < 2; ++i)
     {
-        CountingEditor (juce::AudioProcessor& p, int& counter)
-            : juce::AudioProcessorEditor (p), resets (counter)
-        {
-            setSize (100, 100);
-        }
-
-        void resetDisplays() override    { ++resets; }
-
-        int& resets;
-    };
-
-    struct ProcessorWithEditor  : ORMOTemplateAudioProcessor
-    {
-        using ORMOTemplateAudioProcessor::ORMOTemplateAudioProcessor;
-
-        bool hasEditor() const override                         { return true; }
-        juce::AudioProcessorEditor* createEditor() override     { return new CountingEditor (*this, resets); }
-
-        int resets = 0;
-    };
-
-    void dispatchMessages()
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        setParameter (*processor, "power", 0.0f);
+        processSilence (*processor, 2 * fadeSamples);
+        setParameter (*processor, "power", 1.0f);
+        processSilence (*processor, 2 * fadeSamples);
     }
-}
 
-TEST_F (ProcessorTest, TheOpenEditorResetsItsDisplaysOncePerFadeOut)
-{
-    auto processor = std::make_unique<ProcessorWithEditor> (root.folder);
-    processor->prepareToPlay (sampleRate, blockSize);
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
-    ASSERT_NE (editor, nullptr);
-
-    setParameter (*processor, "power", 0.0f);
-    processSilence (*processor, 2 * fadeSamples);
-
-    EXPECT_EQ (processor->resets, 0) << "the audio thread only posts";
-    dispatchMessages();
-    EXPECT_EQ (processor->resets, 1);
-
-    processSilence (*processor, 2 * fadeSamples);
-    dispatchMessages();
-    EXPECT_EQ (processor->resets, 1);
-
-    // A second fade-out, a second reset.
-    setParameter (*processor, "power", 1.0f);
-    processSilence (*processor, 2 * fadeSamples);
-    setParameter (*processor, "power", 0.0f);
-    processSilence (*processor, 2 * fadeSamples);
-    dispatchMessages();
-    EXPECT_EQ (processor->resets, 2);
-
-    editor.reset();
-}
-
-TEST_F (ProcessorTest, APostedResetFindsNothingOnceEditorOrProcessorHasGone)
-{
-    auto processor = std::make_unique<ProcessorWithEditor> (root.folder);
-    processor->prepareToPlay (sampleRate, blockSize);
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
-
-    setParameter (*processor, "power", 0.0f);
-    processSilence (*processor, 2 * fadeSamples);
-    editor.reset();
-    dispatchMessages();
-    EXPECT_EQ (processor->resets, 0);
-
-    editor.reset (processor->createEditorIfNeeded());
-    setParameter (*processor, "power", 1.0f);
-    processSilence (*processor, 2 * fadeSamples);
-    setParameter (*processor, "power", 0.0f);
-    processSilence (*processor, 2 * fadeSamples);
-    editor.reset();
-    processor.reset();
-    dispatchMessages();     // must not touch the deleted processor
-}
-
-TEST_F (ProcessorTest, WithoutAnEditorNothingIsPosted)
-{
-    auto processor = std::make_unique<ProcessorWithEditor> (root.folder);
-    processor->prepareToPlay (sampleRate, blockSize);
-
-    setParameter (*processor, "power", 0.0f);
-    processSilence (*processor, 2 * fadeSamples);
-
-    // An editor opened afterwards is not reset by the earlier fade.
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
-    dispatchMessages();
-    EXPECT_EQ (processor->resets, 0);
-    editor.reset();
+    EXPECT_TRUE (processor->takeDisplayResetRequest());
+    EXPECT_FALSE (processor->takeDisplayResetRequest());
 }
