@@ -3,6 +3,7 @@
 #include "EditorDisplays.h"
 #include "HostTempo.h"
 
+#include <atomic>
 #include <cmath>
 
 ORMOTemplateAudioProcessor::ORMOTemplateAudioProcessor (const juce::File& root)
@@ -211,7 +212,26 @@ void ORMOTemplateAudioProcessor::processWet (double** channels, int numChannels,
 void ORMOTemplateAudioProcessor::processDry (double**, int, int) {}
 
 //==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+namespace
 {
-    return new ORMOTemplateAudioProcessor();
+    // Installed once at start-up, read whenever a host asks for an editor.
+    std::atomic<ORMOTemplateAudioProcessor::EditorFactory> editorFactory { nullptr };
+}
+
+void ORMOTemplateAudioProcessor::setEditorFactory (EditorFactory factory) noexcept
+{
+    editorFactory.store (factory);
+}
+
+juce::AudioProcessorEditor* ORMOTemplateAudioProcessor::createEditor()
+{
+    if (auto factory = editorFactory.load())
+        return factory (*this);
+
+    return nullptr;
+}
+
+bool ORMOTemplateAudioProcessor::hasEditor() const
+{
+    return editorFactory.load() != nullptr;
 }
