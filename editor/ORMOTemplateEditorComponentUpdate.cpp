@@ -36,51 +36,36 @@ void ORMOTemplateEditorComponent::updateFromParameters()
     // Switches: 0 or 1 (a missing parameter reads 0, and power then counts as off).
     const auto read = [&parameters] (const char* id) { return (int) parameters.getRawValue (id); };
 
-    const int powerOff = parameters.getRawValue (ParamIds::power) == 0.0f ? 1 : 0;
-    const bool powerChanged = powerOff != lastApplied.lastPowerOff;
-
-    if (powerChanged)
+    // Each step acts only when its value differs from the one it applied last.
+    const auto step = [] (int& last, int value, auto&& apply)
     {
-        lastApplied.lastPowerOff = powerOff;
+        if (value != last)
+        {
+            last = value;
+            apply (value);
+        }
+    };
+
+    step (lastApplied.lastPowerOff, parameters.getRawValue (ParamIds::power) == 0.0f ? 1 : 0, [this] (int powerOff)
+    {
         applyPower (powerOff);
         spectrum.setVisible (powerOff == 0);
-    }
+    });
 
-    if (const int eco = read (ParamIds::lightModeID); eco != lastApplied.lastEco)
-    {
-        lastApplied.lastEco = eco;
-        applyEco (eco);
-    }
+    step (lastApplied.lastEco, read (ParamIds::lightModeID), [this] (int eco) { applyEco (eco); });
+    step (lastApplied.lastHelp, read (ParamIds::helpModeID), [this] (int help) { applyHelp (help); });
+    step (lastApplied.lastShimmerPower, read (ParamIds::shimmerPower), [this] (int shimmer) { applyShimmer (shimmer); });
+    step (lastApplied.lastColourTheme, read (ParamIds::colorID), [this] (int theme) { applyColourTheme (theme); });
 
-    if (const int help = read (ParamIds::helpModeID); help != lastApplied.lastHelp)
+    step (lastApplied.lastStartTimeMode, read (ParamIds::startTimeSync), [this] (int mode)
     {
-        lastApplied.lastHelp = help;
-        applyHelp (help);
-    }
-
-    if (const int shimmer = read (ParamIds::shimmerPower); shimmer != lastApplied.lastShimmerPower)
-    {
-        lastApplied.lastShimmerPower = shimmer;
-        applyShimmer (shimmer);
-    }
-
-    if (const int theme = read (ParamIds::colorID); theme != lastApplied.lastColourTheme)
-    {
-        lastApplied.lastColourTheme = theme;
-        applyColourTheme (theme);
-    }
-
-    if (const int mode = read (ParamIds::startTimeSync); mode != lastApplied.lastStartTimeMode)
-    {
-        lastApplied.lastStartTimeMode = mode;
         applyTimeMode (mode, startSyncFader, startSyncReadout, startMsFader, startMsReadout);
-    }
+    });
 
-    if (const int mode = read (ParamIds::endTimeSync); mode != lastApplied.lastEndTimeMode)
+    step (lastApplied.lastEndTimeMode, read (ParamIds::endTimeSync), [this] (int mode)
     {
-        lastApplied.lastEndTimeMode = mode;
         applyTimeMode (mode, endSyncFader, endSyncReadout, endMsFader, endMsReadout);
-    }
+    });
 
     // Kept current although they are not on screen.
     for (auto& meter : peakMeters)

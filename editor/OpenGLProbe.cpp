@@ -1,11 +1,14 @@
-// Kept apart from every framework header: GLX's and the framework's OpenGL
-// declarations do not mix in one translation unit.
+// Uses the framework's X11 declarations (to reach its display connection) and
+// GLX, and no OpenGL header of the framework's: the two OpenGL declaration
+// sets do not mix in one translation unit.
 #include "OpenGLProbe.h"
 
 #if defined (__linux__)
 
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <GL/glx.h>
-#include <X11/Xlib.h>
 
 namespace
 {
@@ -16,12 +19,19 @@ namespace
 
     bool probe()
     {
-        Display* display = XOpenDisplay (nullptr);
+        // The framework's connection: a connection of our own would unload
+        // the GL driver again when closed, and the editor renders on this one.
+        auto* windowSystem = juce::XWindowSystem::getInstance();
+        auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
 
         if (display == nullptr)
             return false;
 
-        // A failing request must not end the process through Xlib's default handler.
+        juce::XWindowSystemUtilities::ScopedXLock xLock;
+
+        // Hosts need not install an X error handler; a failing request must
+        // not end the process through Xlib's default one.
+        XSync (display, False);
         const auto previousHandler = XSetErrorHandler (ignoreXError);
 
         bool usable = false;
@@ -66,7 +76,6 @@ namespace
 
         XSync (display, False);
         XSetErrorHandler (previousHandler);
-        XCloseDisplay (display);
         return usable;
     }
 }

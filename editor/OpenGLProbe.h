@@ -8,9 +8,9 @@
     The editor therefore asks here first and, on a no, leaves the framework's
     software renderer in place.
 
-    The answer is worked out once per process, on a connection of its own to
-    the same display, with the framework's default pixel format; later calls
-    return it at once. Message thread. */
+    The answer is worked out once per process, on the framework's own display
+    connection, with the framework's default pixel format; later calls return
+    it at once. Message thread. */
 namespace OpenGLProbe
 {
     bool canRender();

@@ -240,22 +240,6 @@ namespace
         TopBarTest()                        { makeContent(); }
         juce::Component& control()          { return GetParam().control (*content); }
     };
-
-    /** Every caption label of the content, help labels included. */
-    std::vector<ORMOLabel*> allCaptions (Content& c)
-    {
-        return { &c.ecoCaption, &c.helpCaption, &c.colourCaption, &c.savePresetCaption, &c.bypassCaptions[0],
-                 &c.bypassCaptions[1], &c.loadPresetCaption, &c.loadDefaultCaption, &c.saveDefaultsCaption,
-                 &c.sizeCaption, &c.sparkleCaption, &c.widthCaption, &c.resolutionCaption, &c.modulationCaption,
-                 &c.dampCaption, &c.trimCaption, &c.sidesCaption, &c.toneCaption, &c.smoothingCaption,
-                 &c.transientsCaption, &c.reverseCaption, &c.freezeCaption, &c.gentleCaption, &c.wetLockCaption,
-                 &c.duckerCaption, &c.mixCaption, &c.shimmerCaption, &c.helpLabelLow, &c.helpLabelHigh };
-    }
-
-    int countVisible (const std::vector<ORMOLabel*>& labels)
-    {
-        return (int) std::count_if (labels.begin(), labels.end(), [] (auto* l) { return l->isVisible(); });
-    }
 }
 
 TEST_P (TopBarTest, SitsAtItsPlaceWithItsCaptionHiddenUnderIt)
@@ -277,7 +261,7 @@ TEST_P (TopBarTest, SitsAtItsPlaceWithItsCaptionHiddenUnderIt)
 TEST_P (TopBarTest, HoveringShowsItsOwnCaptionOnly)
 {
     const auto& c = GetParam();
-    const auto captions = allCaptions (*content);
+    const auto captions = captionsAndHelpLabels (*content);
 
     control().mouseEnter (mouseAt (control(), { 3.0f, 3.0f }));
 
@@ -428,7 +412,7 @@ TEST_F (ContentLayout, ChildrenAreStackedWithTheBrowserAboveTheOverlayAndTwoCapt
 
 TEST_F (ContentLayout, EveryCaptionStartsHiddenAndTheBrowserClosed)
 {
-    EXPECT_EQ (countVisible (allCaptions (*content)), 0);
+    EXPECT_EQ (countVisible (captionsAndHelpLabels (*content)), 0);
     EXPECT_FALSE (content->presetWindow.isVisible());
     EXPECT_TRUE (content->getWantsKeyboardFocus());
     EXPECT_EQ (content->presetCombo.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
@@ -500,7 +484,7 @@ TEST_F (ContentLayout, TheColourToggleAlwaysReadsColor)
 TEST_F (ContentLayout, ATimeModeSwitchShowsNoCaptionAndInHelpModeOnlyTheHelpLabel)
 {
     auto& c = *content;
-    const auto captions = allCaptions (c);
+    const auto captions = captionsAndHelpLabels (c);
 
     c.startModeSwitch.mouseEnter (mouseAt (c.startModeSwitch, { 5.0f, 5.0f }));
     EXPECT_EQ (countVisible (captions), 0);

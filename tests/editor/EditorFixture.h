@@ -8,7 +8,9 @@
 
 #include "ControlFixture.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace EditorTesting
 {
@@ -72,5 +74,21 @@ namespace EditorTesting
     inline bool isChildOf (const juce::Component& child, const juce::Component& parent)
     {
         return child.getParentComponent() == &parent;
+    }
+
+    /** Every caption label of the content, the two help labels last. */
+    inline std::vector<ORMOLabel*> captionsAndHelpLabels (ORMOTemplateEditorComponent& c)
+    {
+        return { &c.ecoCaption, &c.helpCaption, &c.colourCaption, &c.savePresetCaption, &c.bypassCaptions[0],
+                 &c.bypassCaptions[1], &c.loadPresetCaption, &c.loadDefaultCaption, &c.saveDefaultsCaption,
+                 &c.sizeCaption, &c.sparkleCaption, &c.widthCaption, &c.resolutionCaption, &c.modulationCaption,
+                 &c.dampCaption, &c.trimCaption, &c.sidesCaption, &c.toneCaption, &c.smoothingCaption,
+                 &c.transientsCaption, &c.reverseCaption, &c.freezeCaption, &c.gentleCaption, &c.wetLockCaption,
+                 &c.duckerCaption, &c.mixCaption, &c.shimmerCaption, &c.helpLabelLow, &c.helpLabelHigh };
+    }
+
+    inline int countVisible (const std::vector<ORMOLabel*>& labels)
+    {
+        return (int) std::count_if (labels.begin(), labels.end(), [] (auto* l) { return l->isVisible(); });
     }
 }

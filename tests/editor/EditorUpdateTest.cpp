@@ -21,16 +21,6 @@ namespace
                  &c.transientsControl, &c.shimmerToggle };
     }
 
-    std::vector<ORMOLabel*> captionsAndHelpLabels (Content& c)
-    {
-        return { &c.ecoCaption, &c.helpCaption, &c.colourCaption, &c.savePresetCaption, &c.bypassCaptions[0],
-                 &c.bypassCaptions[1], &c.loadPresetCaption, &c.loadDefaultCaption, &c.saveDefaultsCaption,
-                 &c.sizeCaption, &c.sparkleCaption, &c.widthCaption, &c.resolutionCaption, &c.modulationCaption,
-                 &c.dampCaption, &c.trimCaption, &c.sidesCaption, &c.toneCaption, &c.smoothingCaption,
-                 &c.transientsCaption, &c.reverseCaption, &c.freezeCaption, &c.gentleCaption, &c.wetLockCaption,
-                 &c.duckerCaption, &c.mixCaption, &c.shimmerCaption, &c.helpLabelLow, &c.helpLabelHigh };
-    }
-
     /** The thirty help-mode flags the update writes. */
     std::vector<bool*> helpFlags (Content& c)
     {
