@@ -132,7 +132,6 @@ TEST_F (EditorOnScreen, TheWindowShowsTheEditorWithOrWithoutOpenGL)
     e.setTopLeftPosition (40, 40);
     e.addToDesktop (0);
     e.setVisible (true);
-    pump (600);
 
     // OpenGL exactly when the display offers it; software otherwise.
     EXPECT_EQ (e.isOpenGLAttached(), ScreenCapture::displayOffersGlx());
@@ -146,22 +145,39 @@ TEST_F (EditorOnScreen, TheWindowShowsTheEditorWithOrWithoutOpenGL)
     }
 
     const auto area = e.getScreenBounds();
-    const auto pixels = ScreenCapture::grab (area.getX(), area.getY(), area.getWidth(), area.getHeight());
-    ASSERT_EQ (pixels.size(), (size_t) (area.getWidth() * area.getHeight()));
+    const int total = area.getWidth() * area.getHeight();
 
+    const auto countMatching = [&]
+    {
+        const auto pixels = ScreenCapture::grab (area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        int matching = 0;
+
+        if (pixels.size() == (size_t) total)
+            for (int y = 0; y < area.getHeight(); ++y)
+                for (int x = 0; x < area.getWidth(); ++x)
+                    if (colourDistance (juce::Colour (pixels[(size_t) (y * area.getWidth() + x)]), expected.getPixelAt (x, y)) <= 24)
+                        ++matching;
+
+        return matching;
+    };
+
+    // The window is drawn once the message loop (and the OpenGL thread)
+    // has had its turn; wait for that, for at most ten seconds.
     int matching = 0;
 
-    for (int y = 0; y < area.getHeight(); ++y)
-        for (int x = 0; x < area.getWidth(); ++x)
-            if (colourDistance (juce::Colour (pixels[(size_t) (y * area.getWidth() + x)]), expected.getPixelAt (x, y)) <= 24)
-                ++matching;
+    for (int attempt = 0; attempt < 100 && matching <= total * 9 / 10; ++attempt)
+    {
+        pump (100);
+        matching = countMatching();
+    }
 
-    EXPECT_GT (matching, area.getWidth() * area.getHeight() * 9 / 10);
+    EXPECT_GT (matching, total * 9 / 10);
 
     // It survives a resize and a theme change on screen, and closes.
     e.setSize (1274, 500);
     setPlain ("colorID", 0.0f);
-    pump (300);
+    e.timerCallback();
+    pump (100);
     EXPECT_EQ (e.getHeight(), 500);
 
     e.removeFromDesktop();

@@ -296,8 +296,12 @@ TEST_F (EditorWindow, TheEndOfAFadeToDryClearsTheSpectrumHistory)
     for (int i = 0; i < 8; ++i)
         processor().processBlock (block, midi);
 
+    // Not before the message thread runs the posted reset.
     EXPECT_FALSE (historyIsSilent());
-    pump (100);
+
+    for (int attempt = 0; attempt < 100 && ! historyIsSilent(); ++attempt)
+        pump (20);
+
     EXPECT_TRUE (historyIsSilent());
 
     // The editor's own entry does the same.
