@@ -2,6 +2,7 @@
 
 #include "HostTempo.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -256,7 +257,26 @@ void ORMOTemplateAudioProcessor::processWet (double** channels, int numChannels,
 void ORMOTemplateAudioProcessor::processDry (double**, int, int) {}
 
 //==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+namespace
 {
-    return new ORMOTemplateAudioProcessor();
+    // Installed once at start-up, read whenever a host asks for an editor.
+    std::atomic<ORMOTemplateAudioProcessor::EditorFactory> editorFactory { nullptr };
+}
+
+void ORMOTemplateAudioProcessor::setEditorFactory (EditorFactory factory) noexcept
+{
+    editorFactory.store (factory);
+}
+
+juce::AudioProcessorEditor* ORMOTemplateAudioProcessor::createEditor()
+{
+    if (auto factory = editorFactory.load())
+        return factory (*this);
+
+    return nullptr;
+}
+
+bool ORMOTemplateAudioProcessor::hasEditor() const
+{
+    return editorFactory.load() != nullptr;
 }

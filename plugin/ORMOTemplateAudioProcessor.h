@@ -67,9 +67,19 @@ public:
         ask for it on the audio thread, every block). */
     juce::AudioProcessorParameter* getBypassParameter() const override  { return bypassParameter; }
 
-    /** No editor yet. */
-    juce::AudioProcessorEditor* createEditor() override         { return nullptr; }
-    bool hasEditor() const override                             { return false; }
+    /** Makes an editor for a processor. The editor lives in a library that
+        builds on this one, so it is handed in from outside (the deliverables
+        install it before they create a processor). */
+    using EditorFactory = juce::AudioProcessorEditor* (*) (ORMOTemplateAudioProcessor&);
+
+    /** Installs the editor that every processor of this program creates;
+        null removes it. */
+    static void setEditorFactory (EditorFactory factory) noexcept;
+
+    /** The installed editor, or null when none is installed. */
+    juce::AudioProcessorEditor* createEditor() override;
+    /** True once an editor is installed. */
+    bool hasEditor() const override;
 
     int getNumPrograms() override                               { return 1; }
     int getCurrentProgram() override                            { return 0; }

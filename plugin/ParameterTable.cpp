@@ -4,6 +4,7 @@
 
 #include "ORMOTemplateAudioProcessor.h"
 
+#include "ParamIds.h"
 #include "ParamRanges.h"
 #include "ParamText.h"
 
@@ -98,7 +99,7 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
         paramSpecs.add (std::move (spec));
     };
 
-    add (makeSwitch ("power", "Power", 1.0f, "OFF", "ON"),
+    add (makeSwitch (ParamIds::power, "Power", 1.0f, "OFF", "ON"),
          [this] (float v)
          {
              powerOn = v > 0.5f;
@@ -107,11 +108,11 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
 
     // The editor reads the theme; no callback.
     {
-        auto spec = makeWordList ("colorID", "Color", 1.0f, { "DARK", "LIGHT" });
+        auto spec = makeWordList (ParamIds::colorID, "Color", 1.0f, { "DARK", "LIGHT" });
         add (std::move (spec), nullptr);
     }
 
-    add (makeSwitch ("lightModeID", "Eco Mode", 0.0f, "ECO OFF", "ECO ON"),
+    add (makeSwitch (ParamIds::lightModeID, "Eco Mode", 0.0f, "ECO OFF", "ECO ON"),
          [this, &engine] (float v)
          {
              const bool eco = v >= 0.5f;
@@ -121,13 +122,13 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
          });
 
     // The editor reads the help mode; no callback.
-    add (makeSwitch ("helpModeID", "Help Mode", 0.0f, "HELP OFF", "HELP ON"), nullptr);
+    add (makeSwitch (ParamIds::helpModeID, "Help Mode", 0.0f, "HELP OFF", "HELP ON"), nullptr);
 
     {
         // The framework's own boolean texts apply.
         ParamSpec spec;
         spec.kind = ParamKind::Bool;
-        spec.id = "host_bypass";
+        spec.id = ParamIds::host_bypass;
         spec.name = "Bypass";
         spec.defaultValue = 0.0f;
 
@@ -139,28 +140,28 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
              });
     }
 
-    add (makeWordList ("resolution", "Resolution", 1.0f, { "BASIC", "HIGH", "PRISTINE" }),
+    add (makeWordList (ParamIds::resolution, "Resolution", 1.0f, { "BASIC", "HIGH", "PRISTINE" }),
          [this] (float v)
          {
              effect.resolution = listIndex (v, 3);
              effect.updateQuality();
          });
 
-    add (makeWordList ("startTimdID", "Start Time Sync", 0.0f, startTimeWords),
+    add (makeWordList (ParamIds::startTimdID, "Start Time Sync", 0.0f, startTimeWords),
          [this] (float v)
          {
              effect.startIndex = listIndex (v, startTimeWords.size());
              effect.updateTimes();
          });
 
-    add (makeMilliseconds ("StartTimeMsID", "Start Time Ms", 1000.0f, 250.0f, 0.0f),
+    add (makeMilliseconds (ParamIds::StartTimeMsID, "Start Time Ms", 1000.0f, 250.0f, 0.0f),
          [this] (float v)
          {
              effect.startMs = (double) v;
              effect.updateTimes();
          });
 
-    add (makeSwitch ("startTimeSync", "Start Time Mode", 1.0f, "MS", "SYNC"),
+    add (makeSwitch (ParamIds::startTimeSync, "Start Time Mode", 1.0f, "MS", "SYNC"),
          [this, &engine] (float v)
          {
              const bool sync = v > 0.5f;
@@ -169,28 +170,28 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
              effect.updateTimes();
          });
 
-    add (makeWordList ("endTimdID", "End Time Sync", 15.0f, endTimeWords),
+    add (makeWordList (ParamIds::endTimdID, "End Time Sync", 15.0f, endTimeWords),
          [this] (float v)
          {
              effect.endIndex = listIndex (v, endTimeWords.size());
              effect.updateTimes();
          });
 
-    add (makeMilliseconds ("EndTimeMsID", "End Time Ms", 10000.0f, 2500.0f, 2500.0f),
+    add (makeMilliseconds (ParamIds::EndTimeMsID, "End Time Ms", 10000.0f, 2500.0f, 2500.0f),
          [this] (float v)
          {
              effect.endMs = (double) v;
              effect.updateTimes();
          });
 
-    add (makeSwitch ("endTimeSync", "End Time Mode", 1.0f, "MS", "SYNC"),
+    add (makeSwitch (ParamIds::endTimeSync, "End Time Mode", 1.0f, "MS", "SYNC"),
          [this] (float v)
          {
              effect.endSync = v > 0.5f;
              effect.updateTimes();
          });
 
-    add (makeSwitch ("freeze", "Freeze", 0.0f, "OFF", "ON"),
+    add (makeSwitch (ParamIds::freeze, "Freeze", 0.0f, "OFF", "ON"),
          [&engine] (float v)
          {
              const bool frozen = v >= 0.5f;
@@ -199,13 +200,13 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
              engine.core2.setFreeze (frozen);
          });
 
-    add (makeWordList ("size", "Size", 2.0f, { "TINY", "SMALL", "MEDIUM", "LARGE", "SPACEY" }),
+    add (makeWordList (ParamIds::size, "Size", 2.0f, { "TINY", "SMALL", "MEDIUM", "LARGE", "SPACEY" }),
          [this] (float v)
          {
              effect.setSize ((double) v * 0.25 * 100.0);
          });
 
-    add (makeFrequency ("loCut", "Damping Low", " Hz", 40.0f, 20000.0f, 110.0f),
+    add (makeFrequency (ParamIds::loCut, "Damping Low", " Hz", 40.0f, 20000.0f, 110.0f),
          [&engine] (float v)
          {
              const double hz = v;
@@ -215,7 +216,7 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
              engine.earlyHighPassRight.setHighPass (hz);
          });
 
-    add (makeFrequency ("hiCut", "Damping High", " Hz", 40.0f, 20000.0f, 15000.0f),
+    add (makeFrequency (ParamIds::hiCut, "Damping High", " Hz", 40.0f, 20000.0f, 15000.0f),
          [&engine] (float v)
          {
              const double hz = v;
@@ -225,7 +226,7 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
              engine.earlyLowPassRight.setLowPass (hz);
          });
 
-    add (makeInteger ("spark", "Sparkle", " %", 0.0f, 100.0f, 50.0f),
+    add (makeInteger (ParamIds::spark, "Sparkle", " %", 0.0f, 100.0f, 50.0f),
          [&engine] (float v)
          {
              engine.sparklePre.moving = true;
@@ -237,7 +238,7 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
          });
 
     {
-        auto spec = makeRecord ("gateThreshold", "Gate Threshold", " db",
+        auto spec = makeRecord (ParamIds::gateThreshold, "Gate Threshold", " db",
                                 ParamRanges::linear (-60.0f, 0.0f, 1.0f), -60.0f);
 
         spec.valueToText = [] (float value, int) -> juce::String
@@ -263,7 +264,7 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
              });
     }
 
-    add (makeInteger ("gateRelease", "Gate Release", " ms", 1.0f, 1000.0f, 200.0f),
+    add (makeInteger (ParamIds::gateRelease, "Gate Release", " ms", 1.0f, 1000.0f, 200.0f),
          [this] (float v)
          {
              effect.gate.setRelease ((double) v * 15.0);
@@ -276,7 +277,7 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
     effect.gate.hysteresis = 1.0;
 
     {
-        auto spec = makeRecord ("tilt_eq", "Tone", " %", ParamRanges::linear (-100.0f, 100.0f, 1.0f), 15.0f);
+        auto spec = makeRecord (ParamIds::tilt_eq, "Tone", " %", ParamRanges::linear (-100.0f, 100.0f, 1.0f), 15.0f);
         spec.valueToText = ParamText::signedInteger();
 
         add (std::move (spec),
@@ -291,7 +292,7 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
     }
 
     {
-        auto spec = makeRecord ("tilt_trans", "Transient", " %", ParamRanges::linear (-100.0f, 100.0f, 1.0f), 0.0f);
+        auto spec = makeRecord (ParamIds::tilt_trans, "Transient", " %", ParamRanges::linear (-100.0f, 100.0f, 1.0f), 0.0f);
         spec.valueToText = ParamText::prefixedMagnitude ("SUSTAIN +", "ATTACK +");
 
         add (std::move (spec),
@@ -314,7 +315,7 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
     }
 
     {
-        auto spec = makeRecord ("cleanSidesParam", "Sides", " hz", ParamRanges::logFrequency (20.0f, 20000.0f), 160.0f);
+        auto spec = makeRecord (ParamIds::cleanSidesParam, "Sides", " hz", ParamRanges::logFrequency (20.0f, 20000.0f), 160.0f);
         spec.valueToText = ParamText::integerWithUnit (" hz");
 
         add (std::move (spec),
@@ -325,7 +326,7 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
              });
     }
 
-    add (makeInteger ("filterCurve", "Smoothing", " %", 0.0f, 100.0f, 70.0f),
+    add (makeInteger (ParamIds::filterCurve, "Smoothing", " %", 0.0f, 100.0f, 70.0f),
          [&engine] (float v)
          {
              engine.eqAmount = (double) v / 100.0;
@@ -345,7 +346,7 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
         effect.setColourEqQ (b.band, b.width);
     }
 
-    add (makeSwitch ("shimmerPower", "Shimmer Power", 1.0f, "OFF", "ON"),
+    add (makeSwitch (ParamIds::shimmerPower, "Shimmer Power", 1.0f, "OFF", "ON"),
          [this, &engine] (float v)
          {
              // A new core layout starts from silence.
@@ -353,7 +354,7 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
              engine.dualBand = v >= 0.5f;
          });
 
-    add (makeWordList ("shimmerFreq", "Shimmer Frequency", 1.0f, { "2khz", "4khz", "8khz" }),
+    add (makeWordList (ParamIds::shimmerFreq, "Shimmer Frequency", 1.0f, { "2khz", "4khz", "8khz" }),
          [&engine] (float v)
          {
              static constexpr double splitHz[] = { 2000.0, 4000.0, 8000.0 };
@@ -365,7 +366,7 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
              engine.highBand.update();
          });
 
-    add (makeWordList ("shimmerMultiplier", "Shimmer Multiplier", 1.0f, { "2x", "4x", "6x" }),
+    add (makeWordList (ParamIds::shimmerMultiplier, "Shimmer Multiplier", 1.0f, { "2x", "4x", "6x" }),
          [&engine] (float v)
          {
              static constexpr double multipliers[] = { 2.0, 4.0, 6.0 };
@@ -378,7 +379,7 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
          });
 
     {
-        auto spec = makeRecord ("width", "Width", " %", ParamRanges::linear (-100.0f, 100.0f, 1.0f), 0.0f);
+        auto spec = makeRecord (ParamIds::width, "Width", " %", ParamRanges::linear (-100.0f, 100.0f, 1.0f), 0.0f);
         spec.valueToText = ParamText::signedInteger();
 
         add (std::move (spec),
@@ -400,7 +401,7 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
              });
     }
 
-    add (makeInteger ("ducker", "Ducker", " %", 0.0f, 100.0f, 0.0f),
+    add (makeInteger (ParamIds::ducker, "Ducker", " %", 0.0f, 100.0f, 0.0f),
          [&engine] (float v)
          {
              const double amount = (double) v * 0.75;
@@ -416,20 +417,20 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
              engine.updateDuckerRelease();
          });
 
-    add (makeSwitch ("duckerEasy", "Ducker Gentle Mode", 1.0f, "GENTLE OFF", "GENTLE ON"),
+    add (makeSwitch (ParamIds::duckerEasy, "Ducker Gentle Mode", 1.0f, "GENTLE OFF", "GENTLE ON"),
          [&engine] (float v)
          {
              engine.duckerGentle = v >= 0.5f;
              engine.updateDuckerRelease();
          });
 
-    add (makeSwitch ("reverse", "Reverse", 0.0f, "OFF", "ON"),
+    add (makeSwitch (ParamIds::reverse, "Reverse", 0.0f, "OFF", "ON"),
          [&engine] (float v)
          {
              engine.reverse = v >= 0.5f;
          });
 
-    add (makeInteger ("dryWet", "Dry Wet Mix", " %", 0.0f, 100.0f, 50.0f),
+    add (makeInteger (ParamIds::dryWet, "Dry Wet Mix", " %", 0.0f, 100.0f, 50.0f),
          [this] (float v)
          {
              const double mix = v;
@@ -443,9 +444,9 @@ void ORMOTemplateAudioProcessor::fillParameterTable()
          });
 
     // Read by the preset loader only; no callback.
-    add (makeSwitch ("wetLock", "Wet Lock Mode", 0.0f, "WET LOCK OFF", "WET LOCK ON"), nullptr);
+    add (makeSwitch (ParamIds::wetLock, "Wet Lock Mode", 0.0f, "WET LOCK OFF", "WET LOCK ON"), nullptr);
 
-    add (makeInteger ("modDepth", "Modulation", " %", 0.0f, 100.0f, 50.0f),
+    add (makeInteger (ParamIds::modDepth, "Modulation", " %", 0.0f, 100.0f, 50.0f),
          [this] (float v)
          {
              effect.modDepth = (double) v;
