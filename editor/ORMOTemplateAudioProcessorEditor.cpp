@@ -122,6 +122,11 @@ int ORMOTemplateAudioProcessorEditor::getControlParameterIndex (juce::Component&
 
 void ORMOTemplateAudioProcessorEditor::timerCallback()
 {
+    // The audio thread only raises a flag when a fade-out has finished and
+    // the effect was reset; the stale picture is cleared here.
+    if (audioProcessor->takeDisplayResetRequest())
+        resetSpectrumDisplay();
+
     content.updateFromParameters();
 }
 
@@ -137,9 +142,4 @@ void ORMOTemplateAudioProcessorEditor::valueTreePropertyChanged (juce::ValueTree
 void ORMOTemplateAudioProcessorEditor::resetSpectrumDisplay()
 {
     content.resetSpectrumDisplay();
-}
-
-void ORMOTemplateAudioProcessorEditor::resetDisplays()
-{
-    resetSpectrumDisplay();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "EditorDisplays.h"
 #include "ORMOTemplateEditorComponent.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -42,8 +41,7 @@ public:
     Message thread only. */
 class ORMOTemplateAudioProcessorEditor  : public juce::AudioProcessorEditor,
                                           public juce::Timer,
-                                          public juce::ValueTree::Listener,
-                                          public EditorDisplays
+                                          public juce::ValueTree::Listener
 {
 public:
     explicit ORMOTemplateAudioProcessorEditor (ORMOTemplateAudioProcessor& processor);
@@ -63,16 +61,15 @@ public:
         neither names a parameter. */
     int getControlParameterIndex (juce::Component&) override;
 
-    /** The content's periodic update. */
+    /** The content's periodic update; first, when a power or bypass fade has
+        reached fully dry since the last tick, the spectrum display starts
+        again from nothing. */
     void timerCallback() override;
     /** Resizes the window when "scale_fac_id" changes. */
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
 
     /** Clears the spectrum display's history. */
     void resetSpectrumDisplay();
-    /** What the processor asks once a fade to dry has finished: the spectrum
-        display starts again from nothing. */
-    void resetDisplays() override;
 
     ORMOTemplateEditorComponent& getContent() noexcept          { return content; }
     ORMOResizeCorner& getResizeCorner() noexcept                { return resizeCorner; }

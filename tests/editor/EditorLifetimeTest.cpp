@@ -68,7 +68,7 @@ TEST_F (EditorLifetime, OpensAndClosesRepeatedlyWhileAudioRuns)
         auto& e = openEditor();
         EXPECT_EQ (processor().getActiveEditor(), &e);
 
-        // Power fades make the audio thread post its end-of-fade notice.
+        // Power fades make the audio thread raise its end-of-fade request.
         setPlain ("power", round % 2 == 0 ? 0.0f : 1.0f);
 
         for (int tick = 0; tick < 4; ++tick)
@@ -87,14 +87,14 @@ TEST_F (EditorLifetime, OpensAndClosesRepeatedlyWhileAudioRuns)
     EXPECT_GT (audio.blocks(), 0);
 }
 
-TEST_F (EditorLifetime, ANoticePostedBeforeTheEditorClosedFindsNoEditor)
+TEST_F (EditorLifetime, AFadeThatEndsAfterTheEditorClosedIsTakenByTheNextEditor)
 {
     processor().setPlayConfigDetails (2, 2, 48000.0, 256);
     processor().prepareToPlay (48000.0, 256);
     openEditor();
 
-    // Power off fades to dry in 2400 samples (ten blocks); the notice is
-    // posted while the editor is open and delivered after it has gone.
+    // Power off fades to dry in 2400 samples (ten blocks); the editor closes
+    // before its timer could take the end-of-fade request.
     setPlain ("power", 0.0f);
     juce::AudioBuffer<float> block (2, 256);
     juce::MidiBuffer midi;
@@ -106,6 +106,12 @@ TEST_F (EditorLifetime, ANoticePostedBeforeTheEditorClosedFindsNoEditor)
     closeEditor();
     pump (50);
     EXPECT_EQ (processor().getActiveEditor(), nullptr);
+
+    // Nothing of the closed editor is touched; the next one takes the
+    // request at its first tick (its display is empty anyway).
+    auto& next = openEditor();
+    next.timerCallback();
+    EXPECT_FALSE (processor().takeDisplayResetRequest());
 }
 
 TEST_F (EditorLifetime, AClosedEditorIsNoLongerToldOfScaleOrParameterChanges)

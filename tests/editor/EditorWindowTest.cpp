@@ -290,13 +290,13 @@ TEST_F (EditorWindow, TheEndOfAFadeToDryClearsTheSpectrumHistory)
     ASSERT_FALSE (historyIsSilent());
 
     // Power off fades to dry over 50 ms (2400 samples, five blocks); the
-    // processor then posts the reset to the message thread.
+    // editor's timer then finds the processor's request on the message thread.
     setPlain ("power", 0.0f);
 
     for (int i = 0; i < 8; ++i)
         processor().processBlock (block, midi);
 
-    // Not before the message thread runs the posted reset.
+    // Not before the message thread takes the request.
     EXPECT_FALSE (historyIsSilent());
 
     for (int attempt = 0; attempt < 100 && ! historyIsSilent(); ++attempt)
@@ -308,6 +308,6 @@ TEST_F (EditorWindow, TheEndOfAFadeToDryClearsTheSpectrumHistory)
     setPlain ("power", 1.0f);
     playTone();
     ASSERT_FALSE (historyIsSilent());
-    e.resetDisplays();
+    e.resetSpectrumDisplay();
     EXPECT_TRUE (historyIsSilent());
 }
