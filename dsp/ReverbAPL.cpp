@@ -182,16 +182,28 @@ void ReverbAPL::processChunk (double* left, double* right, int numSamples, const
 
     // Every ring trails by at least numSamples, so no output of this stretch
     // depends on its inputs.
+    ReverbLine* active[numLines] {};
+    double* outputs[numLines] {};
+
     for (int i = 0; i < n; ++i)
     {
-        lines[(size_t) i].renderOutput (lineOutput[i], numSamples);
-        lines[(size_t) (linesPerChannel + i)].renderOutput (lineOutput[linesPerChannel + i], numSamples);
+        active[2 * i] = &lines[(size_t) i];
+        outputs[2 * i] = lineOutput[i];
+        active[2 * i + 1] = &lines[(size_t) (linesPerChannel + i)];
+        outputs[2 * i + 1] = lineOutput[linesPerChannel + i];
     }
+
+    ReverbLine::renderOutputs (active, outputs, 2 * n, numSamples);
 
     // The inputs, wired as in processSample: line 0 takes the other channel's
     // last active line one sample back.
     const double* lastLeft = lineOutput[n - 1];
     const double* lastRight = lineOutput[linesPerChannel + n - 1];
+
+    // The modulated allpasses of all lines usually stand at one phase and step
+    // alike: their phases are stepped once here for every line they match.
+    ReverbLine::LineAllPass::LfoPhases lfoPhases;
+    lines[0].getAllpassB().computeLfoPhases (lfoPhases, numSamples);
 
     for (int i = 0; i < n; ++i)
     {
@@ -217,7 +229,7 @@ void ReverbAPL::processChunk (double* left, double* right, int numSamples, const
                     lineInput[k] = ringGain[k] * previous[k] + dry[k];
             }
 
-            lines[(size_t) self].feedInput (lineInput, numSamples, modDepth == nullptr ? nullptr : depthMs);
+            lines[(size_t) self].feedInput (lineInput, numSamples, modDepth == nullptr ? nullptr : depthMs, &lfoPhases);
         }
     }
 

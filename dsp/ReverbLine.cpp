@@ -1,6 +1,10 @@
 #include "ReverbLine.h"
 
+#include "Lanes.h"
+#include "VectorPath.h"
+
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 namespace
@@ -69,66 +73,155 @@ void ReverbLine::processSample (double* sample) noexcept
     *sample = (1.0 - f) * damped + f * y;
 }
 
-void ReverbLine::renderOutput (double* output, int numSamples) noexcept
+namespace
 {
-    // The same reads and arithmetic as processSample. The read position walks
-    // on from where it stands; the writes that come with feedInput lie at
-    // least one delay ahead of every read made here.
-    auto p = ring.getPositions();
-    const float* memory = ring.data();
-    double y[maxBlock];
+/** The damping filters and freeze fades of many lines, one line per lane. */
+struct DampingLanes
+{
+    static constexpr int capacity = ReverbLine::maxLanes;
 
-    // The delayed samples, in stretches in which the read position does not
-    // wrap: plain loops that the compiler vectorises.
-    for (int k = 0; k < numSamples;)
+    double highB0[capacity], highB1[capacity], highA1[capacity], highX1[capacity], highY1[capacity];
+    double lowB0[capacity], lowB1[capacity], lowA1[capacity], lowX1[capacity], lowY1[capacity];
+    double fadeCurrent[capacity], fadePrevious[capacity], fadeCoefficient[capacity], fadeTarget[capacity];
+    /** All ones where the fade moved at the last step. */
+    int64_t fadeMoving[capacity];
+};
+
+/** Per sample and lane the same steps as ReverbLine::processSample after the
+    ring: high-pass, low-pass, one step of the freeze fade and the crossfade.
+    A fade that has settled onto its target stays there when stepped again
+    (current = previous = target), so every lane is stepped alike. */
+struct DampLanes
+{
+    static LUMENFALL_KERNEL void run (DampingLanes* lanes, double* const* signals, int numLanes, int numSamples) noexcept
     {
-        if (p.readIndex == 0) // the sample before lies at the far end
+        using namespace AudioDev::Lanes;
+        auto& d = *lanes;
+
+        for (int k = 0; k < numSamples; ++k)
         {
-            const double a = memory[0];
-            y[k++] = a + ((double) memory[p.size - 1] - a) * p.fraction;
-            p.skip (1);
-            continue;
+            for (int j = 0; j < numLanes; j += width)
+            {
+                const Double4 y { signals[j][k], signals[j + 1][k], signals[j + 2][k], signals[j + 3][k] };
+
+                const Double4 h = load (d.highB0 + j) * y + load (d.highB1 + j) * load (d.highX1 + j)
+                                  - load (d.highA1 + j) * load (d.highY1 + j);
+                store (d.highX1 + j, y);
+                store (d.highY1 + j, h);
+
+                const Double4 l = load (d.lowB0 + j) * h + load (d.lowB1 + j) * load (d.lowX1 + j)
+                                  - load (d.lowA1 + j) * load (d.lowY1 + j);
+                store (d.lowX1 + j, h);
+                store (d.lowY1 + j, l);
+
+                const Double4 current = load (d.fadeCurrent + j);
+                const Double4 previous = load (d.fadePrevious + j);
+                const Double4 target = load (d.fadeTarget + j);
+                const Double4 next = (target - current) * load (d.fadeCoefficient + j) + current;
+                const Mask4 moving = next != previous;
+                const Double4 f = select (moving, next, target);
+                store (d.fadePrevious + j, select (moving, current, target));
+                store (d.fadeCurrent + j, f);
+                std::memcpy (d.fadeMoving + j, &moving, sizeof moving);
+
+                const Double4 out = (1.0 - f) * l + f * y;
+                signals[j][k] = out[0];
+                signals[j + 1][k] = out[1];
+                signals[j + 2][k] = out[2];
+                signals[j + 3][k] = out[3];
+            }
         }
+    }
+};
+} // namespace
 
-        const int n = std::min (numSamples - k, p.size - p.readIndex);
-        const float* now = memory + p.readIndex;
-        const float* before = now - 1;
+void ReverbLine::renderOutputs (ReverbLine* const* lines, double* const* outputs, int numLines, int numSamples) noexcept
+{
+    // The delayed samples of each ring first, as processSample reads them. The
+    // read positions walk on from where they stand; the writes that come with
+    // feedInput lie at least one delay ahead of every read made here.
+    for (int i = 0; i < numLines; ++i)
+    {
+        const auto& ring = lines[i]->ring;
+        auto p = ring.getPositions();
+        const float* memory = ring.getMemory().data();
+        double* y = outputs[i];
 
-        for (int j = 0; j < n; ++j)
+        // In stretches in which the read position does not wrap: plain loops that the compiler vectorises.
+        for (int k = 0; k < numSamples;)
         {
-            const double a = now[j];
-            y[k + j] = a + ((double) before[j] - a) * p.fraction;
-        }
+            if (p.readIndex == 0) // the sample before lies at the far end
+            {
+                const double a = memory[0];
+                y[k++] = a + ((double) memory[p.size - 1] - a) * p.fraction;
+                p.skip (1);
+                continue;
+            }
 
-        p.skip (n);
-        k += n;
+            const int n = std::min (numSamples - k, p.size - p.readIndex);
+            const float* now = memory + p.readIndex;
+            const float* before = now - 1;
+
+            for (int j = 0; j < n; ++j)
+            {
+                const double a = now[j];
+                y[k + j] = a + ((double) before[j] - a) * p.fraction;
+            }
+
+            p.skip (n);
+            k += n;
+        }
     }
 
-    // Damping and the freeze crossfade on local copies, which the compiler can
-    // keep in registers (it cannot tell that output leaves the members alone).
-    auto hp = highPass;
-    auto lp = lowPass;
-    auto freeze = freezeSmoother;
-    const double freezeTarget = frozen ? 1.0 : 0.0;
-    bool settled = freezeSettled;
+    // Then the damping of all lines side by side. Unused lanes up to the next
+    // whole vector run on a silent scratch signal and are dropped.
+    DampingLanes lanes;
+    double scratch[maxBlock] {};
+    double* signals[maxLanes + AudioDev::Lanes::width];
+    const int numLanes = (numLines + AudioDev::Lanes::width - 1) / AudioDev::Lanes::width * AudioDev::Lanes::width;
 
-    for (int k = 0; k < numSamples; ++k)
+    for (int j = 0; j < numLanes; ++j)
     {
-        const double damped = lp.processSample (hp.processSample (y[k]));
-        const double f = glide (freeze, freezeTarget, settled);
-        output[k] = (1.0 - f) * damped + f * y[k];
+        const bool used = j < numLines;
+        const ReverbLine& line = *lines[used ? j : 0];
+        signals[j] = used ? outputs[j] : scratch;
+        lanes.highB0[j] = line.highPass.b0;
+        lanes.highB1[j] = line.highPass.b1;
+        lanes.highA1[j] = line.highPass.a1;
+        lanes.highX1[j] = line.highPass.x1;
+        lanes.highY1[j] = line.highPass.y1;
+        lanes.lowB0[j] = line.lowPass.b0;
+        lanes.lowB1[j] = line.lowPass.b1;
+        lanes.lowA1[j] = line.lowPass.a1;
+        lanes.lowX1[j] = line.lowPass.x1;
+        lanes.lowY1[j] = line.lowPass.y1;
+        lanes.fadeCurrent[j] = line.freezeSmoother.current;
+        lanes.fadePrevious[j] = line.freezeSmoother.previous;
+        lanes.fadeCoefficient[j] = line.freezeSmoother.coefficient;
+        lanes.fadeTarget[j] = line.frozen ? 1.0 : 0.0;
+        lanes.fadeMoving[j] = line.freezeSettled ? 0 : -1;
     }
 
-    highPass = hp;
-    lowPass = lp;
-    freezeSmoother = freeze;
-    freezeSettled = settled;
+    AudioDev::VectorPath::run<DampLanes> (&lanes, (double* const*) signals, numLanes, numSamples);
+
+    for (int j = 0; j < numLines; ++j)
+    {
+        ReverbLine& line = *lines[j];
+        line.highPass.x1 = lanes.highX1[j];
+        line.highPass.y1 = lanes.highY1[j];
+        line.lowPass.x1 = lanes.lowX1[j];
+        line.lowPass.y1 = lanes.lowY1[j];
+        line.freezeSmoother.current = lanes.fadeCurrent[j];
+        line.freezeSmoother.previous = lanes.fadePrevious[j];
+        line.freezeSettled = numSamples > 0 ? lanes.fadeMoving[j] == 0 : line.freezeSettled;
+    }
 }
 
-void ReverbLine::feedInput (double* samples, int numSamples, const double* depthMs) noexcept
+void ReverbLine::feedInput (double* samples, int numSamples, const double* depthMs,
+                            const LineAllPass::LfoPhases* lfoPhases) noexcept
 {
     allpassA.processBlock (samples, numSamples, depthMs);
-    allpassB.processBlock (samples, numSamples, depthMs);
+    allpassB.processBlock (samples, numSamples, depthMs, lfoPhases);
 
     // Into the ring, in stretches in which the write position does not wrap.
     auto p = ring.getPositions();
