@@ -115,6 +115,31 @@ public:
         }
     };
 
+    /** Asks the processor's caches for the `count` samples after the read and
+        the write position: those a following block will read and write. The
+        memories are long and many, so the lines a block touches have usually
+        left the caches since the last turn. Changes nothing. */
+    void prefetchAhead (int32_t count) const noexcept
+    {
+       #if defined(__GNUC__) || defined(__clang__)
+        const int32_t size = positions.size;
+
+        if (size <= 0)
+            return;
+
+        constexpr int32_t perLine = 64 / (int32_t) sizeof (SampleType);
+        const SampleType* base = memory.data();
+
+        for (int32_t ahead = 0; ahead < count + perLine; ahead += perLine)
+        {
+            __builtin_prefetch (base + (positions.readIndex + ahead) % size, 0);
+            __builtin_prefetch (base + (positions.writeIndex + ahead) % size, 1);
+        }
+       #else
+        (void) count;
+       #endif
+    }
+
     /** Replaces the memory by `size` zeroed samples; both positions restart at 0. */
     void allocate (int32_t size)
     {

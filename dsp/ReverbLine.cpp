@@ -240,6 +240,11 @@ void ReverbLine::feedInput (double* samples, int numSamples, const double* depth
     }
 
     ring.setPositions (p);
+
+    // What the next block reads and writes, asked for now.
+    allpassA.prefetchAhead (maxBlock);
+    allpassB.prefetchAhead (maxBlock);
+    ring.prefetchAhead (maxBlock);
 }
 
 void ReverbLine::followSize() noexcept
