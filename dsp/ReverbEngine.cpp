@@ -1,5 +1,7 @@
 #include "ReverbEngine.h"
 
+#include "StereoLanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -287,52 +289,99 @@ void ReverbEngine::processBlock (double* left, double* right, int numSamples, co
 
 void ReverbEngine::processChunk (double* left, double* right, int numSamples, const double* modDepth) noexcept
 {
-    // Each stage keeps its own state, so running the stages ahead of the cores
-    // over the whole stretch, then the cores, then the stages after them gives
-    // every stage the same samples in the same order as one sample at a time.
+    using AudioDev::StereoLanes::BiquadPair;
+    using AudioDev::StereoLanes::FirstOrderPair;
+    using AudioDev::StereoLanes::Pair;
+    using AudioDev::StereoLanes::pair;
+    using AudioDev::StereoLanes::SectionPair;
+
+    // Each stage keeps its own state, so running each stage (or a few of them)
+    // over the whole stretch before the next gives every stage the same
+    // samples in the same order as one sample at a time. Short loops also let
+    // the processor work on several samples at once: each filter depends on
+    // its own previous output only. Left and right share the instructions of
+    // each stereo filter (StereoLanes.h).
     double xL[maxChunk], xR[maxChunk]; // the engine's input
+    double uL[maxChunk], uR[maxChunk]; // shaped, reversed, brightened
     double dL[maxChunk], dR[maxChunk]; // diffused
     double aL[maxChunk], aR[maxChunk]; // core 1
     double bL[maxChunk], bR[maxChunk]; // core 2
+    Pair t[maxChunk];                  // the cores' and the early path's sum, then the processed wet signal
 
     // The diffuser and the early path take part only with a synced start and no freeze.
     const double diffusedTarget = startSync && ! frozen ? 1.0 : 0.0;
     const bool split = dualBand && ! eco;
 
+    // Transient shaping, then the reverse buffer (which always records).
     for (int k = 0; k < numSamples; ++k)
     {
         xL[k] = left[k];
         xR[k] = right[k];
-
-        // Transient shaping, then the reverse buffer (which always records).
         const double shape = transientShaper.processSample (xL[k], xR[k]);
-        double uL = xL[k] * shape;
-        double uR = xR[k] * shape;
-        reverseBuffer.processSample (&uL, &uR, reverse);
+        uL[k] = xL[k] * shape;
+        uR[k] = xR[k] * shape;
+        reverseBuffer.processSample (&uL[k], &uR[k], reverse);
+    }
 
-        if (sparklePre.moving)
-            sparklePre.update();
+    // Sparkle ahead of the diffuser.
+    {
+        BiquadPair shelf;
+        shelf.load (sparklePre.left, sparklePre.right);
 
-        uL = sparklePre.left.processSample (uL);
-        uR = sparklePre.right.processSample (uR);
-
-        dL[k] = uL;
-        dR[k] = uR;
-        inputDiffuser.processSample (&dL[k], &dR[k]);
-
-        const double w = diffusionWeightSmoother.nextValue (diffusedTarget);
-        const double cL = (1.0 - w) * uL + w * dL[k];
-        const double cR = (1.0 - w) * uR + w * dR[k];
-
-        aL[k] = cL;
-        aR[k] = cR;
-
-        if (split)
+        for (int k = 0; k < numSamples; ++k)
         {
-            lowBand.processSample (&aL[k], &aR[k]);
-            bL[k] = cL;
-            bR[k] = cR;
-            highBand.processSample (&bL[k], &bR[k]);
+            if (sparklePre.moving)
+            {
+                sparklePre.update();
+                shelf.loadCoefficients (sparklePre.left, sparklePre.right);
+            }
+
+            const Pair u = shelf.process (pair (uL[k], uR[k]));
+            uL[k] = dL[k] = u[0];
+            uR[k] = dR[k] = u[1];
+        }
+
+        shelf.save (sparklePre.left, sparklePre.right);
+    }
+
+    inputDiffuser.processBlock (dL, dR, numSamples);
+
+    // The cores' input: the diffused share, split into bands while core 2 runs.
+    for (int k = 0; k < numSamples; ++k)
+    {
+        const double w = diffusionWeightSmoother.nextValue (diffusedTarget);
+        aL[k] = (1.0 - w) * uL[k] + w * dL[k];
+        aR[k] = (1.0 - w) * uR[k] + w * dR[k];
+    }
+
+    if (split)
+    {
+        const int sections = lowBand.numSectionsPerChannel();
+        constexpr int right0 = CrossoverFilterBank::maxSectionsPerChannel;
+
+        for (int s = 0; s < sections; ++s)
+        {
+            SectionPair low, high;
+            low.load (lowBand.sections[s], lowBand.sections[right0 + s]);
+            high.load (highBand.sections[s], highBand.sections[right0 + s]);
+
+            for (int k = 0; k < numSamples; ++k)
+            {
+                // Section 0 of both banks takes the same input.
+                const Pair l = low.process (pair (aL[k], aR[k]));
+                const Pair h = high.process (s == 0 ? pair (aL[k], aR[k]) : pair (bL[k], bR[k]));
+                aL[k] = l[0];
+                aR[k] = l[1];
+                bL[k] = h[0];
+                bR[k] = h[1];
+            }
+
+            low.save (lowBand.sections[s], lowBand.sections[right0 + s]);
+            high.save (highBand.sections[s], highBand.sections[right0 + s]);
+        }
+
+        for (int k = 0; k < numSamples; ++k)
+        {
             bL[k] = -bL[k];
             bR[k] = -bR[k];
         }
@@ -345,49 +394,77 @@ void ReverbEngine::processChunk (double* left, double* right, int numSamples, co
     else if (modDepth != nullptr)
         core2.setModDepth (modDepth[numSamples - 1]); // idle, but it follows the depth
 
+    // The wet sum and the early path: the diffused signal, damped and brightened.
+    {
+        FirstOrderPair earlyLowPass, earlyHighPass;
+        earlyLowPass.load (earlyLowPassLeft, earlyLowPassRight);
+        earlyHighPass.load (earlyHighPassLeft, earlyHighPassRight);
+        BiquadPair shelf;
+        shelf.load (sparklePost.left, sparklePost.right);
+
+        for (int k = 0; k < numSamples; ++k)
+        {
+            const Pair wet = (split ? pair (aL[k] + bL[k], aR[k] + bR[k]) : pair (aL[k], aR[k])) * outputGain;
+            Pair early = earlyHighPass.process (earlyLowPass.process (pair (dL[k], dR[k])));
+
+            if (sparklePost.moving)
+            {
+                sparklePost.update();
+                shelf.loadCoefficients (sparklePost.left, sparklePost.right);
+            }
+
+            early = shelf.process (early);
+            const double e = earlyWeightSmoother.nextValue (diffusedTarget);
+            t[k] = wet + e * early;
+        }
+
+        earlyLowPass.save (earlyLowPassLeft, earlyLowPassRight);
+        earlyHighPass.save (earlyHighPassLeft, earlyHighPassRight);
+        shelf.save (sparklePost.left, sparklePost.right);
+    }
+
+    // Side cleanup, then the tone tilt.
+    {
+        BiquadPair lowShelf, highShelf;
+        lowShelf.load (toneLowShelf.left, toneLowShelf.right);
+        highShelf.load (toneHighShelf.left, toneHighShelf.right);
+
+        for (int k = 0; k < numSamples; ++k)
+        {
+            const double tL = t[k][0], tR = t[k][1];
+            const double cleanSide = sideHighPass.processSample ((tL - tR) * 0.5);
+            const double cleanMid = (tL + tR) * 0.5;
+            t[k] = highShelf.process (lowShelf.process (pair (cleanMid + cleanSide, cleanMid - cleanSide)));
+        }
+
+        lowShelf.save (toneLowShelf.left, toneLowShelf.right);
+        highShelf.save (toneHighShelf.left, toneHighShelf.right);
+    }
+
+    // Colour.
+    {
+        BiquadPair bands[numColourBands];
+
+        for (int b = 0; b < numColourBands; ++b)
+            bands[b].load (colourEq[b].left, colourEq[b].right);
+
+        for (int k = 0; k < numSamples; ++k)
+        {
+            Pair c = t[k] * colourInputGain.nextGain();
+
+            for (auto& band : bands)
+                c = band.process (c);
+
+            t[k] = c;
+        }
+
+        for (int b = 0; b < numColourBands; ++b)
+            bands[b].save (colourEq[b].left, colourEq[b].right);
+    }
+
     for (int k = 0; k < numSamples; ++k)
     {
-        double wetL = split ? aL[k] + bL[k] : aL[k];
-        double wetR = split ? aR[k] + bR[k] : aR[k];
-        wetL *= outputGain;
-        wetR *= outputGain;
-
-        // Early path: the diffused signal, damped and brightened.
-        double eL = earlyHighPassLeft.processSample (earlyLowPassLeft.processSample (dL[k]));
-        double eR = earlyHighPassRight.processSample (earlyLowPassRight.processSample (dR[k]));
-
-        if (sparklePost.moving)
-            sparklePost.update();
-
-        eL = sparklePost.left.processSample (eL);
-        eR = sparklePost.right.processSample (eR);
-
-        const double e = earlyWeightSmoother.nextValue (diffusedTarget);
-        const double tL = wetL + e * eL;
-        const double tR = wetR + e * eR;
-
-        // Side cleanup.
-        const double cleanSide = sideHighPass.processSample ((tL - tR) * 0.5);
-        const double cleanMid = (tL + tR) * 0.5;
-        double L = cleanMid + cleanSide;
-        double R = cleanMid - cleanSide;
-
-        // Tone tilt.
-        L = toneLowShelf.left.processSample (L);
-        R = toneLowShelf.right.processSample (R);
-        L = toneHighShelf.left.processSample (L);
-        R = toneHighShelf.right.processSample (R);
-
-        // Colour.
-        const double colourGain = colourInputGain.nextGain();
-        L *= colourGain;
-        R *= colourGain;
-
-        for (auto& band : colourEq)
-        {
-            L = band.left.processSample (L);
-            R = band.right.processSample (R);
-        }
+        double L = t[k][0], R = t[k][1];
 
         // Width: side gain, then the blend towards mono.
         const double mid = (L + R) * 0.5;
