@@ -16,16 +16,6 @@ bool sameBits (double a, double b) noexcept
     return std::memcmp (&a, &b, sizeof a) == 0;
 }
 
-/** n values from source, then copies of fill up to the next multiple of the lane width. */
-template <typename T>
-LUMENFALL_KERNEL int padToLanes (T* target, const T* source, int n, T fill) noexcept
-{
-    const int padded = (n + Lanes::width - 1) / Lanes::width * Lanes::width;
-    std::copy (source, source + n, target);
-    std::fill (target + n, target + padded, fill);
-    return padded;
-}
-
 struct SweptStretch
 {
     static LUMENFALL_KERNEL void run (Positions* positions, float* memory, const Sweep* sweep,
@@ -38,15 +28,26 @@ struct SweptStretch
         const double twoPi = sweep->twoPi;
         const double half = twoPi * 0.5;
 
-        // Local copies padded to whole groups of lanes; the padding is never written back.
-        double phase[maxStretch], depth[maxStretch], in[maxStretch];
-        const int padded = padToLanes (phase, phases, n, 0.0);
-        padToLanes (in, x, n, 0.0);
+        // Whole groups of lanes: a stretch that ends inside one is padded by
+        // copies of its last phase and depth (the extra lanes are dropped).
+        const int padded = (n + width - 1) / width * width;
+        double phasePad[maxStretch], depthPad[maxStretch];
+        const double* phase = phases;
+        const double* depth = sweep->depthPerSample;
 
-        if (sweep->depthPerSample != nullptr)
-            padToLanes (depth, sweep->depthPerSample, n, 0.0);
-        else
-            std::fill (depth, depth + padded, sweep->depthMs);
+        if (padded != n)
+        {
+            std::copy (phases, phases + n, phasePad);
+            std::fill (phasePad + n, phasePad + padded, phases[n - 1]);
+            phase = phasePad;
+
+            if (depth != nullptr)
+            {
+                std::copy (depth, depth + n, depthPad);
+                std::fill (depthPad + n, depthPad + padded, depth[n - 1]);
+                depth = depthPad;
+            }
+        }
 
         // Phase plus offset, wrapped while over half a turn: a phase within
         // (-half, half] and an offset within one turn need at most two turns
@@ -73,6 +74,8 @@ struct SweptStretch
         double delaySamples[maxStretch], rest[maxStretch];
         int32_t whole[maxStretch];
         const double longest = (double) (size - 1);
+        const Double4 fixedDepth = broadcast (sweep->depthMs);
+        Int4 shortest4 = Int4 {} + INT32_MAX;
 
         for (int k = 0; k < padded; k += width)
         {
@@ -81,7 +84,8 @@ struct SweptStretch
             const Float4 r = (1.312236f * m - 0.417698f * m * m) * 0.96525097f;
             const Double4 shape = toDouble (flipSignWhereNegative (r, t));
 
-            const Double4 d = sweep->baseDelayMs + load (depth + k) * 0.5 * shape;
+            const Double4 depthMs = depth != nullptr ? load (depth + k) : fixedDepth;
+            const Double4 d = sweep->baseDelayMs + depthMs * 0.5 * shape;
             const Double4 samples = select (0.0 < d, d, broadcast (0.0)) * sweep->samplesPerMs;
             store (delaySamples + k, samples);
 
@@ -90,12 +94,10 @@ struct SweptStretch
             const Int4 w = truncate (clamped);
             storeInts (whole + k, w);
             store (rest + k, clamped - toDouble (w));
+            shortest4 = select (w < shortest4, w, shortest4);
         }
 
-        int32_t shortest = std::numeric_limits<int32_t>::max();
-
-        for (int k = 0; k < n; ++k)
-            shortest = std::min (shortest, whole[k]);
+        const int32_t shortest = std::min (std::min (shortest4[0], shortest4[1]), std::min (shortest4[2], shortest4[3]));
 
         if (shortest < n)
         {
@@ -115,55 +117,68 @@ struct SweptStretch
             return;
         }
 
-        // Every delay spans the stretch: the reads first, ...
-        int32_t readAt[maxStretch], beforeAt[maxStretch];
-        const Int4 sizes { size, size, size, size };
+        // Every delay spans the stretch, so no read meets a sample written in
+        // it. The whole delay changes only every few hundred samples: within a
+        // run of one whole delay the reads are contiguous, and the run is taken
+        // in loops in which neither position wraps, as for a fixed delay.
+        int32_t write = p.writeIndex;
+        int32_t read = 0;
 
-        for (int k = 0; k < padded; k += width)
+        for (int k = 0; k < n;)
         {
-            Int4 written = Int4 { k, k + 1, k + 2, k + 3 } + p.writeIndex;
-            written -= select (written >= sizes, sizes, Int4 {});
-            Int4 read = written - loadInts (whole + k);
-            read += select (read < 0, sizes, Int4 {});
-            storeInts (readAt + k, read);
-            storeInts (beforeAt + k, select (read == 0, sizes - 1, read - 1));
+            const int32_t delay = whole[k];
+            int end = k + 1;
+
+            while (end < n && whole[end] == delay)
+                ++end;
+
+            read = write - delay;
+            read += read < 0 ? size : 0;
+
+            while (k < end)
+            {
+                if (read == 0) // the sample before lies at the far end
+                {
+                    const double a = memory[0];
+                    const double v = a + ((double) memory[size - 1] - a) * rest[k];
+                    const double w = x[k] - g * v;
+                    memory[write] = (float) w;
+                    x[k] = g * w + v;
+                    ++k;
+                    read = 1;
+                    write = write + 1 >= size ? 0 : write + 1;
+                    continue;
+                }
+
+                const int length = std::min ({ end - k, size - read, size - write });
+                const float* now = memory + read;
+                const float* before = now - 1;
+                float* written = memory + write;
+                double* in = x + k;
+                const double* fraction = rest + k;
+
+                for (int j = 0; j < length; ++j)
+                {
+                    const double a = now[j];
+                    const double v = a + ((double) before[j] - a) * fraction[j];
+                    const double w = in[j] - g * v;
+                    written[j] = (float) w;
+                    in[j] = g * w + v;
+                }
+
+                k += length;
+                read += length;
+                read -= read >= size ? size : 0;
+                write += length;
+                write -= write >= size ? size : 0;
+            }
         }
-
-        float now[maxStretch], before[maxStretch];
-
-        for (int k = 0; k < n; ++k)
-        {
-            now[k] = memory[readAt[k]];
-            before[k] = memory[beforeAt[k]];
-        }
-
-        std::fill (now + n, now + padded, 0.0f);
-        std::fill (before + n, before + padded, 0.0f);
-
-        // ... then the arithmetic, ...
-        float written[maxStretch];
-
-        for (int k = 0; k < padded; k += width)
-        {
-            const Double4 a = toDouble (loadFloats (now + k));
-            const Double4 v = a + (toDouble (loadFloats (before + k)) - a) * load (rest + k);
-            const Double4 w = load (in + k) - g * v;
-            storeFloats (written + k, toFloat (w));
-            store (in + k, g * w + v);
-        }
-
-        std::copy (in, in + n, x);
-
-        // ... then the writes.
-        const int first = std::min (n, size - p.writeIndex);
-        std::copy (written, written + first, memory + p.writeIndex);
-        std::copy (written + first, written + n, memory);
 
         // Where n single steps would have left the positions.
-        p.lastDelay = delaySamples[n - 1];
+        p.writeIndex = write;
+        p.readIndex = read;
         p.fraction = rest[n - 1];
-        p.readIndex = readAt[n - 1] + 1 >= size ? 0 : readAt[n - 1] + 1;
-        p.writeIndex = p.writeIndex + n >= size ? p.writeIndex + n - size : p.writeIndex + n;
+        p.lastDelay = delaySamples[n - 1];
     }
 };
 } // namespace
