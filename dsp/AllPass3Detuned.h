@@ -114,70 +114,13 @@ private:
         double phase = lfoPhase;
         const double g = coefficient;
 
-        // One sample through the memory at the current positions, in place.
-        auto step = [&p, buffer, g] (double& sample)
-        {
-            const double x = sample;
-            const double a = p.readsInput() ? x : (double) buffer[p.readIndex];
-            const double b = buffer[p.oneBeforeRead()];
-            const double v = a + (b - a) * p.fraction;
-            const double w = x - g * v;
-            buffer[p.writeIndex] = (float) w;
-            p.advance();
-            sample = g * w + v;
-        };
-
         if (depthMsPerSample != nullptr)
             depthMs = depthMsPerSample[numSamples - 1];
 
         if constexpr (! withLfo)
         {
-            // A fixed delay of at least the block: nothing read here is written
-            // in this block, so the block is taken in stretches in which neither
-            // position wraps, each a plain loop that the compiler vectorises.
             p.setDelay (baseDelayMs * samplesPerMs);
-
-            if (! p.readsInput() && p.wholeDelay() >= numSamples)
-            {
-                for (int i = 0; i < numSamples;)
-                {
-                    if (p.readIndex == 0) // the sample before lies at the far end
-                    {
-                        step (samples[i++]);
-                        continue;
-                    }
-
-                    const int n = std::min ({ numSamples - i, p.size - p.readIndex, p.size - p.writeIndex });
-                    const float* now = buffer + p.readIndex;
-                    const float* before = now - 1;
-                    float* written = buffer + p.writeIndex;
-                    double* x = samples + i;
-
-                    for (int j = 0; j < n; ++j)
-                    {
-                        const double a = now[j];
-                        const double v = a + ((double) before[j] - a) * p.fraction;
-                        const double w = x[j] - g * v;
-                        written[j] = (float) w;
-                        x[j] = g * w + v;
-                    }
-
-                    p.skip (n);
-                    i += n;
-                }
-
-                memory.setPositions (p);
-                return;
-            }
-        }
-
-        if constexpr (! withLfo)
-        {
-            for (int i = 0; i < numSamples; ++i)
-            {
-                p.setDelay (baseDelayMs * samplesPerMs);
-                step (samples[i]);
-            }
+            AudioDev::AllPassKernels::fixedStretch (p, buffer, g, samples, numSamples);
         }
         else
         {

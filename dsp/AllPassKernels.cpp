@@ -181,6 +181,121 @@ struct SweptStretch
         p.lastDelay = delaySamples[n - 1];
     }
 };
+struct FixedStretch
+{
+    static LUMENFALL_KERNEL void run (Positions* positions, float* memory, double g, double* x, int numSamples) noexcept
+    {
+        auto& p = *positions;
+
+        // One sample at a time: the reads may meet samples written in this block.
+        if (p.readsInput() || p.wholeDelay() < numSamples)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const double a = p.readsInput() ? x[i] : (double) memory[p.readIndex];
+                const double b = memory[p.oneBeforeRead()];
+                const double v = a + (b - a) * p.fraction;
+                const double w = x[i] - g * v;
+                memory[p.writeIndex] = (float) w;
+                p.advance();
+                x[i] = g * w + v;
+            }
+
+            return;
+        }
+
+        // The delay spans the block: nothing read here is written in it, so the
+        // block is taken in stretches in which neither position wraps.
+        const double f = p.fraction;
+
+        for (int i = 0; i < numSamples;)
+        {
+            if (p.readIndex == 0) // the sample before lies at the far end
+            {
+                const double a = memory[0];
+                const double v = a + ((double) memory[p.size - 1] - a) * f;
+                const double w = x[i] - g * v;
+                memory[p.writeIndex] = (float) w;
+                p.skip (1);
+                x[i++] = g * w + v;
+                continue;
+            }
+
+            const int n = std::min ({ numSamples - i, p.size - p.readIndex, p.size - p.writeIndex });
+            const float* now = memory + p.readIndex;
+            const float* before = now - 1;
+            float* written = memory + p.writeIndex;
+            double* in = x + i;
+
+            for (int j = 0; j < n; ++j)
+            {
+                const double a = now[j];
+                const double v = a + ((double) before[j] - a) * f;
+                const double w = in[j] - g * v;
+                written[j] = (float) w;
+                in[j] = g * w + v;
+            }
+
+            p.skip (n);
+            i += n;
+        }
+    }
+};
+
+struct ReadAhead
+{
+    static LUMENFALL_KERNEL void run (const Positions* positions, const float* memory, double* y, int numSamples) noexcept
+    {
+        auto p = *positions;
+        const double f = p.fraction;
+
+        for (int k = 0; k < numSamples;)
+        {
+            if (p.readIndex == 0) // the sample before lies at the far end
+            {
+                const double a = memory[0];
+                y[k++] = a + ((double) memory[p.size - 1] - a) * f;
+                p.skip (1);
+                continue;
+            }
+
+            const int n = std::min (numSamples - k, p.size - p.readIndex);
+            const float* now = memory + p.readIndex;
+            const float* before = now - 1;
+            double* out = y + k;
+
+            for (int j = 0; j < n; ++j)
+            {
+                const double a = now[j];
+                out[j] = a + ((double) before[j] - a) * f;
+            }
+
+            p.skip (n);
+            k += n;
+        }
+    }
+};
+
+struct WriteStretch
+{
+    static LUMENFALL_KERNEL void run (Positions* positions, float* memory, const double* x, int numSamples) noexcept
+    {
+        auto& p = *positions;
+
+        for (int k = 0; k < numSamples;)
+        {
+            const int n = std::min (numSamples - k, p.size - p.writeIndex);
+            float* written = memory + p.writeIndex;
+            const double* in = x + k;
+
+            for (int j = 0; j < n; ++j)
+                written[j] = (float) in[j];
+
+            p.skip (n);
+            k += n;
+        }
+    }
+};
 } // namespace
 
 void LfoPhases::compute (double phase, double step, double twoPi, int n) noexcept
@@ -209,5 +324,20 @@ bool LfoPhases::covers (double phase, double step, int n) const noexcept
 void sweptStretch (Positions& p, float* memory, const Sweep& sweep, const double* phases, double* x, int n) noexcept
 {
     VectorPath::run<SweptStretch> (&p, memory, &sweep, phases, x, n);
+}
+
+void fixedStretch (Positions& p, float* memory, double g, double* x, int numSamples) noexcept
+{
+    VectorPath::run<FixedStretch> (&p, memory, g, x, numSamples);
+}
+
+void readAhead (const Positions& p, const float* memory, double* y, int numSamples) noexcept
+{
+    VectorPath::run<ReadAhead> (&p, memory, y, numSamples);
+}
+
+void writeStretch (Positions& p, float* memory, const double* x, int numSamples) noexcept
+{
+    VectorPath::run<WriteStretch> (&p, memory, x, numSamples);
 }
 } // namespace AudioDev::AllPassKernels

@@ -65,4 +65,18 @@ struct Sweep
     meets a sample written in it, and the reads, the arithmetic and the writes
     each run as a loop of their own. */
 void sweptStretch (Positions& p, float* memory, const Sweep& sweep, const double* phases, double* x, int n) noexcept;
+
+/** numSamples samples in place through an allpass of coefficient g whose
+    positions are already set for its fixed delay: each sample read at the
+    read position (the input itself under one sample), interpolated with the
+    one before, w = x - g v written, g w + v out, both positions moved on. */
+void fixedStretch (Positions& p, float* memory, double g, double* x, int numSamples) noexcept;
+
+/** The next numSamples interpolated reads of a ring, a + (b - a) x fraction
+    from the read position on, without moving the positions (the ring trails
+    by at least numSamples, so none of them is written in the meantime). */
+void readAhead (const Positions& p, const float* memory, double* y, int numSamples) noexcept;
+
+/** numSamples samples written as floats from the write position on; both positions move on. */
+void writeStretch (Positions& p, float* memory, const double* x, int numSamples) noexcept;
 } // namespace AudioDev::AllPassKernels

@@ -143,34 +143,7 @@ void ReverbLine::renderOutputs (ReverbLine* const* lines, double* const* outputs
     for (int i = 0; i < numLines; ++i)
     {
         const auto& ring = lines[i]->ring;
-        auto p = ring.getPositions();
-        const float* memory = ring.getMemory().data();
-        double* y = outputs[i];
-
-        // In stretches in which the read position does not wrap: plain loops that the compiler vectorises.
-        for (int k = 0; k < numSamples;)
-        {
-            if (p.readIndex == 0) // the sample before lies at the far end
-            {
-                const double a = memory[0];
-                y[k++] = a + ((double) memory[p.size - 1] - a) * p.fraction;
-                p.skip (1);
-                continue;
-            }
-
-            const int n = std::min (numSamples - k, p.size - p.readIndex);
-            const float* now = memory + p.readIndex;
-            const float* before = now - 1;
-
-            for (int j = 0; j < n; ++j)
-            {
-                const double a = now[j];
-                y[k + j] = a + ((double) before[j] - a) * p.fraction;
-            }
-
-            p.skip (n);
-            k += n;
-        }
+        AudioDev::AllPassKernels::readAhead (ring.getPositions(), ring.getMemory().data(), outputs[i], numSamples);
     }
 
     // Then the damping of all lines side by side. Unused lanes up to the next
@@ -223,22 +196,9 @@ void ReverbLine::feedInput (double* samples, int numSamples, const double* depth
     allpassA.processBlock (samples, numSamples, depthMs);
     allpassB.processBlock (samples, numSamples, depthMs, lfoPhases);
 
-    // Into the ring, in stretches in which the write position does not wrap.
+    // Into the ring.
     auto p = ring.getPositions();
-    float* memory = ring.data();
-
-    for (int k = 0; k < numSamples;)
-    {
-        const int n = std::min (numSamples - k, p.size - p.writeIndex);
-        float* written = memory + p.writeIndex;
-
-        for (int j = 0; j < n; ++j)
-            written[j] = (float) samples[k + j];
-
-        p.skip (n);
-        k += n;
-    }
-
+    AudioDev::AllPassKernels::writeStretch (p, ring.data(), samples, numSamples);
     ring.setPositions (p);
 
     // What the next block reads and writes, asked for now.
