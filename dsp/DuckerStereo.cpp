@@ -128,7 +128,8 @@ void DuckerStereo::processSample (double* left, double* right, double key) noexc
         follower.processSample (gainDb);
     }
 
-    const double lin = std::pow (10.0, gainDb / 20.0);
+    // pow (10, +-0) is exactly 1: no reduction needs no power.
+    const double lin = gainDb == 0.0 ? 1.0 : std::pow (10.0, gainDb / 20.0);
     const double v = smoothing ? amountSmoother.nextValue (amount) : amount;
 
     *left = (1.0 - v) * *left + v * lin * *left;
