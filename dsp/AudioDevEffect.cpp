@@ -192,8 +192,12 @@ void AudioDevEffect::processWet (double** channels, int numChannels, int numSamp
         {
             L[k] = left[pos + k];
             R[k] = right[pos + k];
-            displayData.pushInput (L[k], R[k]);
+        }
 
+        displayData.pushInputs (L, R, n);
+
+        for (int k = 0; k < n; ++k)
+        {
             // The cores are handed the depths only while they move.
             depth[k] = modDepthSmoother.nextValue (modDepth);
 
@@ -216,13 +220,16 @@ void AudioDevEffect::processWet (double** channels, int numChannels, int numSamp
                 gate.processSample (l, r);
 
             const double w = wetMakeup.nextGain();
-            l = w * l;
-            r = w * r;
+            L[k] = w * l;
+            R[k] = w * r;
+        }
 
-            displayData.pushOutput (l, r);
+        displayData.pushOutputs (L, R, n);
 
-            left[pos + k] = l;
-            right[pos + k] = r;
+        for (int k = 0; k < n; ++k)
+        {
+            left[pos + k] = L[k];
+            right[pos + k] = R[k];
         }
     }
 }
