@@ -75,7 +75,8 @@ struct SweptStretch
         int32_t whole[maxStretch];
         const double longest = (double) (size - 1);
         const Double4 fixedDepth = broadcast (sweep->depthMs);
-        Int4 shortest4 = Int4 {} + INT32_MAX;
+        Int4 shortestWhole4 = Int4 {} + INT32_MAX;
+        Int4 longestWhole4 = Int4 {} + INT32_MIN;
 
         for (int k = 0; k < padded; k += width)
         {
@@ -94,12 +95,14 @@ struct SweptStretch
             const Int4 w = truncate (clamped);
             storeInts (whole + k, w);
             store (rest + k, clamped - toDouble (w));
-            shortest4 = select (w < shortest4, w, shortest4);
+            shortestWhole4 = select (w < shortestWhole4, w, shortestWhole4);
+            longestWhole4 = select (w > longestWhole4, w, longestWhole4);
         }
 
-        const int32_t shortest = std::min (std::min (shortest4[0], shortest4[1]), std::min (shortest4[2], shortest4[3]));
+        const int32_t shortestWhole = std::min (std::min (shortestWhole4[0], shortestWhole4[1]), std::min (shortestWhole4[2], shortestWhole4[3]));
+        const int32_t longestWhole = std::max (std::max (longestWhole4[0], longestWhole4[1]), std::max (longestWhole4[2], longestWhole4[3]));
 
-        if (shortest < n)
+        if (shortestWhole < n)
         {
             // Some read reaches into the stretch: one sample at a time.
             for (int k = 0; k < n; ++k)
@@ -128,6 +131,9 @@ struct SweptStretch
         {
             const int32_t delay = whole[k];
             int end = k + 1;
+
+            if (shortestWhole == longestWhole) // one run (the padding repeats the last delay)
+                end = n;
 
             while (end < n && whole[end] == delay)
                 ++end;
