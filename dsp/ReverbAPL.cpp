@@ -168,12 +168,14 @@ void ReverbAPL::processChunk (double* left, double* right, int numSamples, const
 {
     const int n = activeLines;
 
+    double inputGain[maxChunk];
+    feedbackSmoother.nextValues (frozen ? 1.0 : feedback, ringGain, numSamples);
+    inputGainSmoother.nextValues (frozen ? 0.0 : 1.0, inputGain, numSamples);
+
     for (int k = 0; k < numSamples; ++k)
     {
-        ringGain[k] = feedbackSmoother.nextValue (frozen ? 1.0 : feedback);
-        const double g = inputGainSmoother.nextValue (frozen ? 0.0 : 1.0);
-        dryLeft[k] = left[k] * g;
-        dryRight[k] = right[k] * g;
+        dryLeft[k] = left[k] * inputGain[k];
+        dryRight[k] = right[k] * inputGain[k];
     }
 
     if (modDepth != nullptr)

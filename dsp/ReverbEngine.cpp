@@ -312,6 +312,26 @@ void ReverbEngine::processChunk (double* left, double* right, int numSamples, co
     const double diffusedTarget = startSync && ! frozen ? 1.0 : 0.0;
     const bool split = dualBand && ! eco;
 
+    // Every smoother's steps for the stretch (each keeps its own state).
+    double diffusionWeight[maxChunk], earlyWeight[maxChunk], colourGain[maxChunk];
+    double sideGains[maxChunk], monoBlend[maxChunk], preDelays[maxChunk], finalMix[maxChunk];
+    diffusionWeightSmoother.nextValues (diffusedTarget, diffusionWeight, numSamples);
+    earlyWeightSmoother.nextValues (diffusedTarget, earlyWeight, numSamples);
+    colourInputGain.nextGains (colourGain, numSamples);
+    sideGainSmoother.nextValues (sideGain, sideGains, numSamples);
+    monoSmoother.nextValues (monoAmount, monoBlend, numSamples);
+
+    // The pre-delay glides towards a target the lines can hold.
+    double preDelayTarget = preDelayMs;
+
+    if (! (preDelayTarget > 0.0)) // also NaN
+        preDelayTarget = 0.0;
+    else if (preDelayTarget > maxPreDelayMs)
+        preDelayTarget = maxPreDelayMs;
+
+    preDelaySmoother.nextValues (preDelayTarget, preDelays, numSamples);
+    finalMixSmoother.nextValues (1.0, finalMix, numSamples);
+
     // Transient shaping, then the reverse buffer (which always records).
     for (int k = 0; k < numSamples; ++k)
     {
@@ -349,7 +369,7 @@ void ReverbEngine::processChunk (double* left, double* right, int numSamples, co
     // The cores' input: the diffused share, split into bands while core 2 runs.
     for (int k = 0; k < numSamples; ++k)
     {
-        const double w = diffusionWeightSmoother.nextValue (diffusedTarget);
+        const double w = diffusionWeight[k];
         aL[k] = (1.0 - w) * uL[k] + w * dL[k];
         aR[k] = (1.0 - w) * uR[k] + w * dR[k];
     }
@@ -414,7 +434,7 @@ void ReverbEngine::processChunk (double* left, double* right, int numSamples, co
             }
 
             early = shelf.process (early);
-            const double e = earlyWeightSmoother.nextValue (diffusedTarget);
+            const double e = earlyWeight[k];
             t[k] = wet + e * early;
         }
 
@@ -450,7 +470,7 @@ void ReverbEngine::processChunk (double* left, double* right, int numSamples, co
 
         for (int k = 0; k < numSamples; ++k)
         {
-            Pair c = t[k] * colourInputGain.nextGain();
+            Pair c = t[k] * colourGain[k];
 
             for (auto& band : bands)
                 c = band.process (c);
@@ -468,31 +488,23 @@ void ReverbEngine::processChunk (double* left, double* right, int numSamples, co
 
         // Width: side gain, then the blend towards mono.
         const double mid = (L + R) * 0.5;
-        const double side = (L - R) * 0.5 * sideGainSmoother.nextValue (sideGain);
+        const double side = (L - R) * 0.5 * sideGains[k];
         L = mid + side;
         R = mid - side;
-        const double m = monoSmoother.nextValue (monoAmount);
+        const double m = monoBlend[k];
         const double mono = (L + R) * 0.5;
         L = (1.0 - m) * L + m * mono;
         R = (1.0 - m) * R + m * mono;
 
         ducker.processSample (&L, &R, (xL[k] + xR[k]) * 0.5);
 
-        // Pre-delay, gliding towards a target the lines can hold.
-        double preDelayTarget = preDelayMs;
-
-        if (! (preDelayTarget > 0.0)) // also NaN
-            preDelayTarget = 0.0;
-        else if (preDelayTarget > maxPreDelayMs)
-            preDelayTarget = maxPreDelayMs;
-
-        const double p = preDelaySmoother.nextValue (preDelayTarget);
-        preDelayLeft.setDelayMs (p);
-        preDelayRight.setDelayMs (p);
+        // Pre-delay.
+        preDelayLeft.setDelayMs (preDelays[k]);
+        preDelayRight.setDelayMs (preDelays[k]);
         preDelayLeft.processSample (&L);
         preDelayRight.processSample (&R);
 
-        const double a = finalMixSmoother.nextValue (1.0);
+        const double a = finalMix[k];
         left[k] = (1.0 - a) * xL[k] + a * L;
         right[k] = (1.0 - a) * xR[k] + a * R;
     }
