@@ -183,24 +183,22 @@ void ReverbAPL::processChunk (double* left, double* right, int numSamples, const
             depthMs[k] = modDepth[k] / 100.0 * 6.0 + 0.5;
 
     // Every ring trails by at least numSamples, so no output of this stretch
-    // depends on its inputs.
+    // depends on its inputs. The outputs are kept by lane: left line i in
+    // lane 2i, right line i in lane 2i + 1.
     ReverbLine* active[numLines] {};
-    double* outputs[numLines] {};
 
     for (int i = 0; i < n; ++i)
     {
         active[2 * i] = &lines[(size_t) i];
-        outputs[2 * i] = lineOutput[i];
         active[2 * i + 1] = &lines[(size_t) (linesPerChannel + i)];
-        outputs[2 * i + 1] = lineOutput[linesPerChannel + i];
     }
 
-    ReverbLine::renderOutputs (active, outputs, 2 * n, numSamples);
+    ReverbLine::renderOutputs (active, lineOutput, 2 * n, numSamples);
 
     // The inputs, wired as in processSample: line 0 takes the other channel's
     // last active line one sample back.
-    const double* lastLeft = lineOutput[n - 1];
-    const double* lastRight = lineOutput[linesPerChannel + n - 1];
+    const double* lastLeft = lineOutput[2 * (n - 1)];
+    const double* lastRight = lineOutput[2 * (n - 1) + 1];
 
     // The modulated allpasses of all lines usually stand at one phase and step
     // alike: their phases are stepped once here for every line they match.
@@ -211,8 +209,6 @@ void ReverbAPL::processChunk (double* left, double* right, int numSamples, const
     {
         for (int channel = 0; channel < 2; ++channel)
         {
-            const int self = channel * linesPerChannel + i;
-            const int other = (1 - channel) * linesPerChannel + i;
             const double* dry = channel == 0 ? dryLeft : dryRight;
 
             if (i == 0)
@@ -225,13 +221,16 @@ void ReverbAPL::processChunk (double* left, double* right, int numSamples, const
             }
             else
             {
-                const double* previous = lineOutput[i % 2 == 1 ? self - 1 : other - 1];
+                // Odd lines follow their own channel's previous line, even ones the other channel's.
+                const int fromChannel = i % 2 == 1 ? channel : 1 - channel;
+                const double* previous = lineOutput[2 * (i - 1) + fromChannel];
 
                 for (int k = 0; k < numSamples; ++k)
                     lineInput[k] = ringGain[k] * previous[k] + dry[k];
             }
 
-            lines[(size_t) self].feedInput (lineInput, numSamples, modDepth == nullptr ? nullptr : depthMs, &lfoPhases);
+            lines[(size_t) (channel * linesPerChannel + i)].feedInput (lineInput, numSamples,
+                                                                       modDepth == nullptr ? nullptr : depthMs, &lfoPhases);
         }
     }
 
@@ -244,8 +243,8 @@ void ReverbAPL::processChunk (double* left, double* right, int numSamples, const
 
         for (int i = 0; i < n; ++i)
         {
-            sumL += lineOutput[i][k];
-            sumR += lineOutput[linesPerChannel + i][k];
+            sumL += lineOutput[2 * i][k];
+            sumR += lineOutput[2 * i + 1][k];
         }
 
         left[k] = sumL;

@@ -90,52 +90,95 @@ struct DampingLanes
 /** Per sample and lane the same steps as ReverbLine::processSample after the
     ring: high-pass, low-pass, one step of the freeze fade and the crossfade.
     A fade that has settled onto its target stays there when stepped again
-    (current = previous = target), so every lane is stepped alike. */
+    (current = previous = target), so every lane is stepped alike. The rows
+    of signals (one per lane, samples along the row) are read and written four
+    samples of four lanes at a time, turned by a 4 x 4 transposition. */
 struct DampLanes
 {
-    static LUMENFALL_KERNEL void run (DampingLanes* lanes, double* const* signals, int numLanes, int numSamples) noexcept
+    using Double4 = AudioDev::Lanes::Double4;
+    using Mask4 = AudioDev::Lanes::Mask4;
+
+    /** Rows to columns and back (its own inverse). */
+    static LUMENFALL_KERNEL void transpose (Double4& a, Double4& b, Double4& c, Double4& d) noexcept
+    {
+        const Double4 ab02 = __builtin_shuffle (a, b, Mask4 { 0, 4, 2, 6 });
+        const Double4 ab13 = __builtin_shuffle (a, b, Mask4 { 1, 5, 3, 7 });
+        const Double4 cd02 = __builtin_shuffle (c, d, Mask4 { 0, 4, 2, 6 });
+        const Double4 cd13 = __builtin_shuffle (c, d, Mask4 { 1, 5, 3, 7 });
+        a = __builtin_shuffle (ab02, cd02, Mask4 { 0, 1, 4, 5 });
+        b = __builtin_shuffle (ab13, cd13, Mask4 { 0, 1, 4, 5 });
+        c = __builtin_shuffle (ab02, cd02, Mask4 { 2, 3, 6, 7 });
+        d = __builtin_shuffle (ab13, cd13, Mask4 { 2, 3, 6, 7 });
+    }
+
+    /** One sample of four lanes from j on. */
+    static LUMENFALL_KERNEL Double4 step (DampingLanes& d, int j, Double4 y) noexcept
+    {
+        using namespace AudioDev::Lanes;
+
+        const Double4 h = load (d.highB0 + j) * y + load (d.highB1 + j) * load (d.highX1 + j)
+                          - load (d.highA1 + j) * load (d.highY1 + j);
+        store (d.highX1 + j, y);
+        store (d.highY1 + j, h);
+
+        const Double4 l = load (d.lowB0 + j) * h + load (d.lowB1 + j) * load (d.lowX1 + j)
+                          - load (d.lowA1 + j) * load (d.lowY1 + j);
+        store (d.lowX1 + j, h);
+        store (d.lowY1 + j, l);
+
+        const Double4 current = load (d.fadeCurrent + j);
+        const Double4 previous = load (d.fadePrevious + j);
+        const Double4 target = load (d.fadeTarget + j);
+        const Double4 next = (target - current) * load (d.fadeCoefficient + j) + current;
+        const Mask4 moving = next != previous;
+        const Double4 f = select (moving, next, target);
+        store (d.fadePrevious + j, select (moving, current, target));
+        store (d.fadeCurrent + j, f);
+        std::memcpy (d.fadeMoving + j, &moving, sizeof moving);
+
+        return (1.0 - f) * l + f * y;
+    }
+
+    static LUMENFALL_KERNEL void run (DampingLanes* lanes, double (*signals)[ReverbLine::maxBlock], int numLanes, int numSamples) noexcept
     {
         using namespace AudioDev::Lanes;
         auto& d = *lanes;
+        const int whole = numSamples / width * width;
 
-        for (int k = 0; k < numSamples; ++k)
+        for (int k = 0; k < whole; k += width)
         {
             for (int j = 0; j < numLanes; j += width)
             {
-                const Double4 y { signals[j][k], signals[j + 1][k], signals[j + 2][k], signals[j + 3][k] };
+                Double4 s0 = load (signals[j] + k), s1 = load (signals[j + 1] + k);
+                Double4 s2 = load (signals[j + 2] + k), s3 = load (signals[j + 3] + k);
+                transpose (s0, s1, s2, s3);
+                s0 = step (d, j, s0);
+                s1 = step (d, j, s1);
+                s2 = step (d, j, s2);
+                s3 = step (d, j, s3);
+                transpose (s0, s1, s2, s3);
+                store (signals[j] + k, s0);
+                store (signals[j + 1] + k, s1);
+                store (signals[j + 2] + k, s2);
+                store (signals[j + 3] + k, s3);
+            }
+        }
 
-                const Double4 h = load (d.highB0 + j) * y + load (d.highB1 + j) * load (d.highX1 + j)
-                                  - load (d.highA1 + j) * load (d.highY1 + j);
-                store (d.highX1 + j, y);
-                store (d.highY1 + j, h);
+        for (int k = whole; k < numSamples; ++k)
+        {
+            for (int j = 0; j < numLanes; j += width)
+            {
+                const Double4 out = step (d, j, Double4 { signals[j][k], signals[j + 1][k], signals[j + 2][k], signals[j + 3][k] });
 
-                const Double4 l = load (d.lowB0 + j) * h + load (d.lowB1 + j) * load (d.lowX1 + j)
-                                  - load (d.lowA1 + j) * load (d.lowY1 + j);
-                store (d.lowX1 + j, h);
-                store (d.lowY1 + j, l);
-
-                const Double4 current = load (d.fadeCurrent + j);
-                const Double4 previous = load (d.fadePrevious + j);
-                const Double4 target = load (d.fadeTarget + j);
-                const Double4 next = (target - current) * load (d.fadeCoefficient + j) + current;
-                const Mask4 moving = next != previous;
-                const Double4 f = select (moving, next, target);
-                store (d.fadePrevious + j, select (moving, current, target));
-                store (d.fadeCurrent + j, f);
-                std::memcpy (d.fadeMoving + j, &moving, sizeof moving);
-
-                const Double4 out = (1.0 - f) * l + f * y;
-                signals[j][k] = out[0];
-                signals[j + 1][k] = out[1];
-                signals[j + 2][k] = out[2];
-                signals[j + 3][k] = out[3];
+                for (int lane = 0; lane < width; ++lane)
+                    signals[j + lane][k] = out[lane];
             }
         }
     }
 };
 } // namespace
 
-void ReverbLine::renderOutputs (ReverbLine* const* lines, double* const* outputs, int numLines, int numSamples) noexcept
+void ReverbLine::renderOutputs (ReverbLine* const* lines, double (*outputs)[maxBlock], int numLines, int numSamples) noexcept
 {
     // The delayed samples of each ring first, as processSample reads them. The
     // read positions walk on from where they stand; the writes that come with
@@ -146,18 +189,20 @@ void ReverbLine::renderOutputs (ReverbLine* const* lines, double* const* outputs
         AudioDev::AllPassKernels::readAhead (ring.getPositions(), ring.getMemory().data(), outputs[i], numSamples);
     }
 
-    // Then the damping of all lines side by side. Unused lanes up to the next
-    // whole vector run on a silent scratch signal and are dropped.
+    // Then the damping of all lines side by side. Rows beyond numLines up to
+    // the next whole vector run on silence (their lanes copy line 0's
+    // settings) and are dropped.
     DampingLanes lanes;
-    double scratch[maxBlock] {};
-    double* signals[maxLanes + AudioDev::Lanes::width];
     const int numLanes = (numLines + AudioDev::Lanes::width - 1) / AudioDev::Lanes::width * AudioDev::Lanes::width;
 
     for (int j = 0; j < numLanes; ++j)
     {
         const bool used = j < numLines;
         const ReverbLine& line = *lines[used ? j : 0];
-        signals[j] = used ? outputs[j] : scratch;
+
+        if (! used)
+            std::fill (outputs[j], outputs[j] + maxBlock, 0.0);
+
         lanes.highB0[j] = line.highPass.b0;
         lanes.highB1[j] = line.highPass.b1;
         lanes.highA1[j] = line.highPass.a1;
@@ -175,7 +220,7 @@ void ReverbLine::renderOutputs (ReverbLine* const* lines, double* const* outputs
         lanes.fadeMoving[j] = line.freezeSettled ? 0 : -1;
     }
 
-    AudioDev::VectorPath::run<DampLanes> (&lanes, (double* const*) signals, numLanes, numSamples);
+    AudioDev::VectorPath::run<DampLanes> (&lanes, outputs, numLanes, numSamples);
 
     for (int j = 0; j < numLines; ++j)
     {

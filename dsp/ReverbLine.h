@@ -37,14 +37,16 @@ public:
     int32_t getRingDelaySamples() const noexcept   { return ring.getPositions().wholeDelay(); }
 
     /** The next numSamples outputs of each of numLines lines (at most
-        maxLanes). A ring's output depends only on what it received at least
-        one delay ago, so while the delays hold and every ring trails by at
-        least numSamples whole samples the outputs of a block can be taken
+        maxLanes) into the rows of outputs, row i for lines[i]; outputs has
+        rows up to numLines rounded up to a multiple of 4 (the extra rows are
+        overwritten). A ring's output depends only on what it received at
+        least one delay ago, so while the delays hold and every ring trails by
+        at least numSamples whole samples the outputs of a block can be taken
         before its inputs arrive. Call feedInput on each line with the block's
         inputs next: the pair then matches numSamples calls of processSample.
         numSamples is at most maxBlock. The lines' damping runs side by side,
         one line per vector lane. */
-    static void renderOutputs (ReverbLine* const* lines, double* const* outputs, int numLines, int numSamples) noexcept;
+    static void renderOutputs (ReverbLine* const* lines, double (*outputs)[maxBlock], int numLines, int numSamples) noexcept;
 
     /** Most lines renderOutputs takes at once. */
     static constexpr int maxLanes = 32;
