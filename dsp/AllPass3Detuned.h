@@ -60,8 +60,8 @@ public:
         (a parabola in single precision, see AllPassKernels::lfoShape). */
     static float lfoShape (double theta) noexcept   { return AudioDev::AllPassKernels::lfoShape (theta); }
 
-    /** Asks the caches for the memory the next count samples read and write. */
-    void prefetchAhead (int32_t count) const noexcept   { memory.prefetchAhead (count); }
+    /** Asks the caches for the memory the next count samples write. */
+    void prefetchForWriting (int32_t count) const noexcept  { memory.prefetchForWriting (count); }
 
     /** Zeroes the memory; positions and LFO phase stay. Safe before prepare. */
     void clear() noexcept                               { memory.clear(); }

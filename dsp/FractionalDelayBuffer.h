@@ -115,11 +115,13 @@ public:
         }
     };
 
-    /** Asks the processor's caches for the `count` samples after the read and
-        the write position: those a following block will read and write. The
-        memories are long and many, so the lines a block touches have usually
-        left the caches since the last turn. Changes nothing. */
-    void prefetchAhead (int32_t count) const noexcept
+    /** Asks the processor's caches for the `count` samples from the write
+        position on: those a following block writes. The memories are long and
+        many, so the lines about to be written have left the caches since the
+        last turn, and each write would otherwise wait for its line. (The
+        lines read lie at most a delay back, recently written and still near;
+        asking for them as well costs more than it saves.) Changes nothing. */
+    void prefetchForWriting (int32_t count) const noexcept
     {
        #if defined(__GNUC__) || defined(__clang__)
         const int32_t size = positions.size;
@@ -131,10 +133,7 @@ public:
         const SampleType* base = memory.data();
 
         for (int32_t ahead = 0; ahead < count + perLine; ahead += perLine)
-        {
-            __builtin_prefetch (base + (positions.readIndex + ahead) % size, 0);
             __builtin_prefetch (base + (positions.writeIndex + ahead) % size, 1);
-        }
        #else
         (void) count;
        #endif

@@ -246,10 +246,10 @@ void ReverbLine::feedInput (double* samples, int numSamples, const double* depth
     AudioDev::AllPassKernels::writeStretch (p, ring.data(), samples, numSamples);
     ring.setPositions (p);
 
-    // What the next block reads and writes, asked for now.
-    allpassA.prefetchAhead (maxBlock);
-    allpassB.prefetchAhead (maxBlock);
-    ring.prefetchAhead (maxBlock);
+    // What the next block writes, asked for now.
+    allpassA.prefetchForWriting (maxBlock);
+    allpassB.prefetchForWriting (maxBlock);
+    ring.prefetchForWriting (maxBlock);
 }
 
 void ReverbLine::followSize() noexcept
