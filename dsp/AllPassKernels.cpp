@@ -73,7 +73,8 @@ struct SweptStretch
         // memory (Positions::clampDelay), split into whole samples and the rest.
         double delaySamples[maxStretch], rest[maxStretch];
         int32_t whole[maxStretch];
-        const double longest = (double) (size - 1);
+        const Double4 longest = broadcast ((double) (size - 1));
+        const Double4 zero = broadcast (0.0);
         const Double4 fixedDepth = broadcast (sweep->depthMs);
         Int4 shortestWhole4 = Int4 {} + INT32_MAX;
         Int4 longestWhole4 = Int4 {} + INT32_MIN;
@@ -87,11 +88,11 @@ struct SweptStretch
 
             const Double4 depthMs = depth != nullptr ? load (depth + k) : fixedDepth;
             const Double4 d = sweep->baseDelayMs + depthMs * 0.5 * shape;
-            const Double4 samples = select (0.0 < d, d, broadcast (0.0)) * sweep->samplesPerMs;
+            const Double4 samples = select (zero < d, d, zero) * sweep->samplesPerMs;
             store (delaySamples + k, samples);
 
-            const Double4 positive = select (samples > 0.0, samples, broadcast (0.0));
-            const Double4 clamped = select (positive > longest, broadcast (longest), positive);
+            const Double4 positive = select (samples > zero, samples, zero);
+            const Double4 clamped = select (positive > longest, longest, positive);
             const Int4 w = truncate (clamped);
             storeInts (whole + k, w);
             store (rest + k, clamped - toDouble (w));

@@ -55,9 +55,13 @@ LUMENFALL_KERNEL Int4 select (Int4 mask, Int4 a, Int4 b) noexcept               
 
 /** (float) x in each lane. */
 LUMENFALL_KERNEL Float4 toFloat (Double4 x) noexcept      { return __builtin_convertvector (x, Float4); }
-/** (double) x in each lane. */
-LUMENFALL_KERNEL Double4 toDouble (Float4 x) noexcept     { return __builtin_convertvector (x, Double4); }
-LUMENFALL_KERNEL Double4 toDouble (Int4 x) noexcept       { return __builtin_convertvector (x, Double4); }
+/** (double) x in each lane. (Written lane by lane: GCC then finds the one
+    widening conversion, where __builtin_convertvector splits it in halves.) */
+LUMENFALL_KERNEL Double4 toDouble (Float4 x) noexcept     { return Double4 { x[0], x[1], x[2], x[3] }; }
+LUMENFALL_KERNEL Double4 toDouble (Int4 x) noexcept
+{
+    return Double4 { (double) x[0], (double) x[1], (double) x[2], (double) x[3] };
+}
 /** (int32_t) x in each lane: truncated towards zero. */
 LUMENFALL_KERNEL Int4 truncate (Double4 x) noexcept       { return __builtin_convertvector (x, Int4); }
 
