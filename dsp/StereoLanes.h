@@ -60,7 +60,7 @@ struct BiquadPair
         const PairMask signBit { INT64_MIN, INT64_MIN };
         const Pair magnitude = (Pair) ((PairMask) y & ~signBit);
         const PairMask tiny = (y != 0.0) & (magnitude < 2.22507e-308);
-        y = (Pair) ((PairMask) y & ~tiny);
+        y = tiny ? Pair {} : y; // (as a choice; GCC spells a masking out lane by lane)
 
         x2 = x1;
         x1 = x;
