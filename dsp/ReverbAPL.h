@@ -104,7 +104,7 @@ private:
 
     // Scratch for processChunk.
     double lineOutput[numLines][maxChunk];
-    double lineInput[maxChunk];
+    double lineInput[numLines][maxChunk];
     double ringGain[maxChunk];
     double dryLeft[maxChunk], dryRight[maxChunk];
     double depthMs[maxChunk];
