@@ -1,6 +1,8 @@
 #include "ReverbEngine.h"
 
+#include "Lanes.h"
 #include "StereoLanes.h"
+#include "VectorPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +75,105 @@ void prepareBank (CrossoverFilterBank& bank, double sampleRate) noexcept
     bank.reset();
     bank.update();
 }
+
+/** The four colour bands in series over a stretch of stereo samples, in
+    place, as a wavefront: band b works on sample k - b while band 0 takes
+    sample k, so the four bands' left and right channels fill two four-lane
+    vectors and every step is independent of the others' results within it.
+    Lanes 0..7 are band 0 left, band 0 right, band 1 left, ... band 3 right.
+    In the first and last three steps some bands have nothing to do; their
+    lanes are computed but keep their state. Each lane computes exactly a
+    BiquadChannel step. */
+struct ColourChain
+{
+    using Double4 = AudioDev::Lanes::Double4;
+    using Mask4 = AudioDev::Lanes::Mask4;
+    using Pair = AudioDev::StereoLanes::Pair;
+
+    struct Half
+    {
+        Double4 b0, b1, b2, a1, a2, x1, x2, y1, y2;
+
+        LUMENFALL_KERNEL Double4 step (Double4 x, Mask4 active) noexcept
+        {
+            Double4 y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+
+            // y != 0 and |y| < 2.22507e-308 become 0, as in BiquadChannel.
+            const Mask4 signBit { INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN };
+            const Double4 magnitude = (Double4) ((Mask4) y & ~signBit);
+            const Mask4 tiny = (y != 0.0) & (magnitude < 2.22507e-308);
+            y = tiny ? Double4 {} : y;
+
+            x2 = active ? x1 : x2;
+            x1 = active ? x : x1;
+            y2 = active ? y1 : y2;
+            y1 = active ? y : y1;
+            return y;
+        }
+    };
+
+    static LUMENFALL_KERNEL void run (StereoBiquad* bands, Pair* signal, int numSamples) noexcept
+    {
+        static_assert (ReverbEngine::numColourBands == 4, "two vectors of four lanes hold four stereo bands");
+
+        Half halves[2];
+
+        for (int h = 0; h < 2; ++h)
+        {
+            const BiquadChannel* c[4] { &bands[2 * h].left, &bands[2 * h].right, &bands[2 * h + 1].left, &bands[2 * h + 1].right };
+            auto& v = halves[h];
+            v.b0 = Double4 { c[0]->b0, c[1]->b0, c[2]->b0, c[3]->b0 };
+            v.b1 = Double4 { c[0]->b1, c[1]->b1, c[2]->b1, c[3]->b1 };
+            v.b2 = Double4 { c[0]->b2, c[1]->b2, c[2]->b2, c[3]->b2 };
+            v.a1 = Double4 { c[0]->a1, c[1]->a1, c[2]->a1, c[3]->a1 };
+            v.a2 = Double4 { c[0]->a2, c[1]->a2, c[2]->a2, c[3]->a2 };
+            v.x1 = Double4 { c[0]->x1, c[1]->x1, c[2]->x1, c[3]->x1 };
+            v.x2 = Double4 { c[0]->x2, c[1]->x2, c[2]->x2, c[3]->x2 };
+            v.y1 = Double4 { c[0]->y1, c[1]->y1, c[2]->y1, c[3]->y1 };
+            v.y2 = Double4 { c[0]->y2, c[1]->y2, c[2]->y2, c[3]->y2 };
+        }
+
+        const Mask4 all { -1, -1, -1, -1 };
+        Double4 out0 {}, out1 {}; // the previous step's outputs
+
+        for (int t = 0; t < numSamples + 3; ++t)
+        {
+            const Pair in = t < numSamples ? signal[t] : Pair {};
+            const Double4 x0 { in[0], in[1], out0[0], out0[1] };
+            const Double4 x1 = __builtin_shuffle (out0, out1, Mask4 { 2, 3, 4, 5 });
+
+            if (t >= 3 && t < numSamples)
+            {
+                out0 = halves[0].step (x0, all);
+                out1 = halves[1].step (x1, all);
+            }
+            else
+            {
+                // Band b works on sample t - b, if there is one.
+                const auto active = [t, numSamples] (int band) { return t - band >= 0 && t - band < numSamples ? (int64_t) -1 : (int64_t) 0; };
+                out0 = halves[0].step (x0, Mask4 { active (0), active (0), active (1), active (1) });
+                out1 = halves[1].step (x1, Mask4 { active (2), active (2), active (3), active (3) });
+            }
+
+            if (t >= 3)
+                signal[t - 3] = Pair { out1[2], out1[3] };
+        }
+
+        for (int h = 0; h < 2; ++h)
+        {
+            BiquadChannel* c[4] { &bands[2 * h].left, &bands[2 * h].right, &bands[2 * h + 1].left, &bands[2 * h + 1].right };
+            const auto& v = halves[h];
+
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                c[lane]->x1 = v.x1[lane];
+                c[lane]->x2 = v.x2[lane];
+                c[lane]->y1 = v.y1[lane];
+                c[lane]->y2 = v.y2[lane];
+            }
+        }
+    }
+};
 } // namespace
 
 ReverbEngine::ReverbEngine()
@@ -462,25 +563,10 @@ void ReverbEngine::processChunk (double* left, double* right, int numSamples, co
     }
 
     // Colour.
-    {
-        BiquadPair bands[numColourBands];
+    for (int k = 0; k < numSamples; ++k)
+        t[k] = t[k] * colourGain[k];
 
-        for (int b = 0; b < numColourBands; ++b)
-            bands[b].load (colourEq[b].left, colourEq[b].right);
-
-        for (int k = 0; k < numSamples; ++k)
-        {
-            Pair c = t[k] * colourGain[k];
-
-            for (auto& band : bands)
-                c = band.process (c);
-
-            t[k] = c;
-        }
-
-        for (int b = 0; b < numColourBands; ++b)
-            bands[b].save (colourEq[b].left, colourEq[b].right);
-    }
+    AudioDev::VectorPath::run<ColourChain> (colourEq, t, numSamples);
 
     for (int k = 0; k < numSamples; ++k)
     {
