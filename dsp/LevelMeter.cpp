@@ -22,8 +22,8 @@ namespace
 {
 constexpr int estimateBlock = 64;
 
-/** 20 log10 |x| to within 2 units in the last place for finite |x| >=
-    LevelMeter::floorAmplitude (anything for other x): |x| = 2^k f with f in
+/** 20 log10 |x| to within 2 units in the last place for finite normal |x|
+    (anything for other x): |x| = 2^k f with f in
     [sqrt(1/2), sqrt(2)), log10 |x| = k log10 (2) + 2 atanh (s) / ln 10 with
     s = (f - 1) / (f + 1), |s| < 0.172, the series s + s^3/3 + ... + s^19/19
     (the rest is below 1e-17 of it). log10 (2) is split so that k times its

@@ -26,8 +26,9 @@ public:
         LevelMeter.cpp. */
     void pushSamples (const double* x, int numSamples) noexcept;
 
-    /** A close estimate of 20 log10 |x| for finite |x| >= floorAmplitude
-        (meaningless for other x), the one pushSamples works with. */
+    /** A close estimate of 20 log10 |x| for finite |x| of at least the
+        smallest normal double (meaningless for other x), the one pushSamples
+        works with. */
     static void estimateDb (const double* x, double* dB, int numSamples) noexcept;
 
     /** How far an estimate may lie from the library's 20 log10 |x| at most.

@@ -87,20 +87,24 @@ TEST (LevelMeterBlock, BlocksGiveTheLevelsOfSingleSamples)
 
 TEST (LevelMeterBlock, EstimateStaysWellWithinItsTolerance)
 {
-    // Magnitudes spread evenly in log over the floor .. 10^6, plus every power
-    // of two in that range with its neighbours (where the mantissa and the
-    // exponent change) and the halving point sqrt (2).
+    // Magnitudes spread evenly in log over the meters' and the gate's range
+    // (10^-6 .. 10^6) and over all normal doubles, plus powers of two with their
+    // neighbours (where the mantissa and the exponent change) and the halving
+    // point sqrt (2).
     std::vector<double> x;
     std::mt19937 random (7);
-    std::uniform_real_distribution<double> exponent (std::log10 (LevelMeter::floorAmplitude), 6.0);
+    std::uniform_real_distribution<double> audioRange (-6.0, 6.0), everyNormal (-307.0, 308.0);
 
     for (int n = 0; n < 200000; ++n)
-        x.push_back (std::pow (10.0, exponent (random)) * (n % 2 == 0 ? 1.0 : -1.0));
+        x.push_back (std::pow (10.0, audioRange (random)) * (n % 2 == 0 ? 1.0 : -1.0));
 
-    for (int k = -12; k <= 20; ++k)
+    for (int n = 0; n < 50000; ++n)
+        x.push_back (std::pow (10.0, everyNormal (random)));
+
+    for (int k = -1022; k <= 1023; k += 7)
         for (double m : { std::ldexp (1.0, k), std::ldexp (1.4142135623730951, k) })
-            for (double v : { std::nextafter (m, 0.0), m, std::nextafter (m, 1.0e300) })
-                if (v >= LevelMeter::floorAmplitude)
+            for (double v : { std::nextafter (m, 0.0), m, std::nextafter (m, 1.0e308) })
+                if (v >= std::numeric_limits<double>::min() && v <= std::numeric_limits<double>::max())
                     x.push_back (v);
 
     std::vector<double> estimate (x.size());
