@@ -34,21 +34,24 @@ public:
     void processSample (double* sample) noexcept    { processBlock (sample, 1, nullptr); }
 
     using LfoPhases = AudioDev::AllPassKernels::LfoPhases;
+    using SweepMemo = AudioDev::AllPassKernels::SweepMemo;
 
     /** numSamples samples through the allpass, in place. depthMsPerSample, if given,
         sets the sweep before each sample (setDepthMs (depthMsPerSample[i])).
         sharedPhases, if given and if it covers this LFO's phase and step for
-        the block, spares the LFO stepping its own phases. */
+        the block, spares the LFO stepping its own phases; sweepMemo, if given,
+        spares working out the delays of a stretch that another allpass
+        sweeping alike has just worked out (see AllPassKernels::SweepMemo). */
     void processBlock (double* samples, int numSamples, const double* depthMsPerSample,
-                       const LfoPhases* sharedPhases = nullptr) noexcept
+                       const LfoPhases* sharedPhases = nullptr, SweepMemo* sweepMemo = nullptr) noexcept
     {
         if (! memory.isAllocated() || numSamples <= 0)
             return;
 
         if (modulated)
-            run<true> (samples, numSamples, depthMsPerSample, sharedPhases);
+            run<true> (samples, numSamples, depthMsPerSample, sharedPhases, sweepMemo);
         else
-            run<false> (samples, numSamples, depthMsPerSample, nullptr);
+            run<false> (samples, numSamples, depthMsPerSample, nullptr, nullptr);
     }
 
     /** The phases this LFO will pass through over the next n <= LfoPhases' capacity samples. */
@@ -106,7 +109,8 @@ public:
 
 private:
     template <bool withLfo>
-    void run (double* samples, int numSamples, const double* depthMsPerSample, const LfoPhases* sharedPhases) noexcept
+    void run (double* samples, int numSamples, const double* depthMsPerSample, const LfoPhases* sharedPhases,
+              SweepMemo* sweepMemo) noexcept
     {
         // The state in locals for the loops, written back after them.
         auto p = memory.getPositions();
@@ -127,7 +131,7 @@ private:
             // A stretch at a time: the LFO's phases (shared with other lines
             // where they match), then the samples.
             constexpr int stretch = AudioDev::AllPassKernels::maxStretch;
-            const AudioDev::AllPassKernels::Sweep sweep { g, baseDelayMs, samplesPerMs, lfoPhaseOffset, twoPi, nullptr, depthMs };
+            const AudioDev::AllPassKernels::Sweep sweep { g, baseDelayMs, samplesPerMs, lfoPhaseOffset, twoPi, nullptr, depthMs, lfoIncrement };
             LfoPhases ownPhases;
 
             for (int start = 0; start < numSamples; start += stretch)
@@ -143,7 +147,10 @@ private:
 
                 auto s = sweep;
                 s.depthPerSample = depthMsPerSample != nullptr ? depthMsPerSample + start : nullptr;
-                AudioDev::AllPassKernels::sweptStretch (p, buffer, s, phases->at, samples + start, n);
+                if (sweepMemo != nullptr)
+                    AudioDev::AllPassKernels::sweptStretch (p, buffer, s, phases->at, samples + start, n, *sweepMemo);
+                else
+                    AudioDev::AllPassKernels::sweptStretch (p, buffer, s, phases->at, samples + start, n);
                 phase = phases->at[n];
                 sharedPhases = nullptr; // it covers the first stretch only
             }

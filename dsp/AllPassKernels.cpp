@@ -19,12 +19,51 @@ bool sameBits (double a, double b) noexcept
 struct SweptStretch
 {
     static LUMENFALL_KERNEL void run (Positions* positions, float* memory, const Sweep* sweep,
-                                      const double* phases, double* x, int n) noexcept
+                                      const double* phases, double* x, int n, SweepMemo* memo) noexcept
+    {
+        // The delays come from the memo when it holds this sweep's, else they
+        // are worked out (and left in the memo, when there is one).
+        const bool remember = memo != nullptr && sweep->depthPerSample == nullptr;
+        SweepMemo::Key key;
+
+        if (remember)
+        {
+            key.startPhase = phases[0];
+            key.increment = sweep->phaseIncrement;
+            key.phaseOffset = sweep->phaseOffset;
+            key.twoPi = sweep->twoPi;
+            key.baseDelayMs = sweep->baseDelayMs;
+            key.samplesPerMs = sweep->samplesPerMs;
+            key.depthMs = sweep->depthMs;
+            key.size = positions->size;
+            key.length = n;
+
+            if (memo->valid && memo->key == key)
+            {
+                applyDelays (*positions, memory, sweep->coefficient, x, n, *memo);
+                return;
+            }
+        }
+
+        SweepMemo local;
+        SweepMemo& delays = remember ? *memo : local;
+        workOutDelays (positions->size, sweep, phases, n, delays);
+
+        if (remember)
+        {
+            memo->key = key;
+            memo->valid = true;
+        }
+
+        applyDelays (*positions, memory, sweep->coefficient, x, n, delays);
+    }
+
+    /** The delay of each sample of the stretch from the LFO, in samples, kept
+        within the memory and split into whole samples and the rest. */
+    static LUMENFALL_KERNEL void workOutDelays (int32_t size, const Sweep* sweep, const double* phases, int n,
+                                                SweepMemo& out) noexcept
     {
         using namespace Lanes;
-        auto& p = *positions;
-        const int32_t size = p.size;
-        const double g = sweep->coefficient;
         const double twoPi = sweep->twoPi;
         const double half = twoPi * 0.5;
 
@@ -71,8 +110,9 @@ struct SweptStretch
 
         // The delay from the LFO (lfoShape lane by lane), kept within the
         // memory (Positions::clampDelay), split into whole samples and the rest.
-        double delaySamples[maxStretch], rest[maxStretch];
-        int32_t whole[maxStretch];
+        double* delaySamples = out.delaySamples;
+        double* rest = out.rest;
+        int32_t* whole = out.whole;
         const Double4 longest = broadcast ((double) (size - 1));
         const Double4 zero = broadcast (0.0);
         const Double4 fixedDepth = broadcast (sweep->depthMs);
@@ -100,8 +140,20 @@ struct SweptStretch
             longestWhole4 = select (w > longestWhole4, w, longestWhole4);
         }
 
-        const int32_t shortestWhole = std::min (std::min (shortestWhole4[0], shortestWhole4[1]), std::min (shortestWhole4[2], shortestWhole4[3]));
-        const int32_t longestWhole = std::max (std::max (longestWhole4[0], longestWhole4[1]), std::max (longestWhole4[2], longestWhole4[3]));
+        out.shortestWhole = std::min (std::min (shortestWhole4[0], shortestWhole4[1]), std::min (shortestWhole4[2], shortestWhole4[3]));
+        out.longestWhole = std::max (std::max (longestWhole4[0], longestWhole4[1]), std::max (longestWhole4[2], longestWhole4[3]));
+    }
+
+    /** The stretch through the memory with the delays worked out. */
+    static LUMENFALL_KERNEL void applyDelays (Positions& p, float* memory, double g, double* x, int n,
+                                              const SweepMemo& delays) noexcept
+    {
+        const int32_t size = p.size;
+        const double* delaySamples = delays.delaySamples;
+        const double* rest = delays.rest;
+        const int32_t* whole = delays.whole;
+        const int32_t shortestWhole = delays.shortestWhole;
+        const int32_t longestWhole = delays.longestWhole;
 
         if (shortestWhole < n)
         {
@@ -330,7 +382,21 @@ bool LfoPhases::covers (double phase, double step, int n) const noexcept
 
 void sweptStretch (Positions& p, float* memory, const Sweep& sweep, const double* phases, double* x, int n) noexcept
 {
-    VectorPath::run<SweptStretch> (&p, memory, &sweep, phases, x, n);
+    VectorPath::run<SweptStretch> (&p, memory, &sweep, phases, x, n, (SweepMemo*) nullptr);
+}
+
+void sweptStretch (Positions& p, float* memory, const Sweep& sweep, const double* phases, double* x, int n,
+                   SweepMemo& memo) noexcept
+{
+    VectorPath::run<SweptStretch> (&p, memory, &sweep, phases, x, n, &memo);
+}
+
+bool SweepMemo::Key::operator== (const Key& other) const noexcept
+{
+    return sameBits (startPhase, other.startPhase) && sameBits (increment, other.increment)
+        && sameBits (phaseOffset, other.phaseOffset) && sameBits (twoPi, other.twoPi)
+        && sameBits (baseDelayMs, other.baseDelayMs) && sameBits (samplesPerMs, other.samplesPerMs)
+        && sameBits (depthMs, other.depthMs) && size == other.size && length == other.length;
 }
 
 void fixedStretch (Positions& p, float* memory, double g, double* x, int numSamples) noexcept

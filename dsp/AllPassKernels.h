@@ -56,6 +56,34 @@ struct Sweep
     /** Peak-to-peak depth in ms per sample, or nullptr for depthMs throughout. */
     const double* depthPerSample;
     double depthMs;
+    /** The LFO's step per sample (phases[] follow from phases[0] and it). */
+    double phaseIncrement;
+};
+
+/** The delays a swept allpass worked out for a stretch, kept with everything
+    they follow from. They are a function of those alone, so another allpass
+    that sweeps alike over the same stretch (in this system: the same line of
+    the other reverb core, whose LFO runs in step) takes them instead of
+    working them out again. */
+struct SweepMemo
+{
+    /** What the delays follow from; a depth per sample is never remembered. */
+    struct Key
+    {
+        double startPhase = 0.0, increment = 0.0, phaseOffset = 0.0, twoPi = 0.0;
+        double baseDelayMs = 0.0, samplesPerMs = 0.0, depthMs = 0.0;
+        int32_t size = 0;
+        int length = 0;
+
+        bool operator== (const Key& other) const noexcept;
+    };
+
+    Key key;
+    bool valid = false;
+    int32_t shortestWhole = 0, longestWhole = 0;
+    double delaySamples[maxStretch];
+    double rest[maxStretch];
+    int32_t whole[maxStretch];
 };
 
 /** n <= maxStretch samples in place through an allpass whose delay the LFO
@@ -65,6 +93,11 @@ struct Sweep
     meets a sample written in it, and the reads, the arithmetic and the writes
     each run as a loop of their own. */
 void sweptStretch (Positions& p, float* memory, const Sweep& sweep, const double* phases, double* x, int n) noexcept;
+
+/** sweptStretch taking the delays from memo where it holds those of this
+    sweep and stretch, and otherwise leaving them there for the next allpass. */
+void sweptStretch (Positions& p, float* memory, const Sweep& sweep, const double* phases, double* x, int n,
+                   SweepMemo& memo) noexcept;
 
 /** numSamples samples in place through an allpass of coefficient g whose
     positions are already set for its fixed delay: each sample read at the

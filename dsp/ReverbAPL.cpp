@@ -172,7 +172,8 @@ void ReverbAPL::processSample (double* left, double* right) noexcept
     *right = sumR;
 }
 
-void ReverbAPL::processBlock (double* left, double* right, int numSamples, const double* modDepth) noexcept
+void ReverbAPL::processBlock (double* left, double* right, int numSamples, const double* modDepth,
+                              SweepMemos* sweepMemos) noexcept
 {
     if (numSamples <= 0)
         return;
@@ -199,7 +200,7 @@ void ReverbAPL::processBlock (double* left, double* right, int numSamples, const
         }
         else
         {
-            processChunk (left + pos, right + pos, n, modDepth == nullptr ? nullptr : modDepth + pos);
+            processChunk (left + pos, right + pos, n, modDepth == nullptr ? nullptr : modDepth + pos, sweepMemos);
             pos += n;
         }
     }
@@ -223,7 +224,8 @@ int ReverbAPL::chunkLength (int maxSamples) const noexcept
     return n;
 }
 
-void ReverbAPL::processChunk (double* left, double* right, int numSamples, const double* modDepth) noexcept
+void ReverbAPL::processChunk (double* left, double* right, int numSamples, const double* modDepth,
+                              SweepMemos* sweepMemos) noexcept
 {
     const int n = activeLines;
 
@@ -266,9 +268,14 @@ void ReverbAPL::processChunk (double* left, double* right, int numSamples, const
     lines[0].getAllpassB().computeLfoPhases (lfoPhases, numSamples);
 
     for (int i = 0; i < n; ++i)
+    {
         for (int channel = 0; channel < 2; ++channel)
-            lines[(size_t) (channel * linesPerChannel + i)].feedInput (lineInput[2 * i + channel], numSamples,
-                                                                       modDepth == nullptr ? nullptr : depthMs, &lfoPhases);
+        {
+            const auto line = (size_t) (channel * linesPerChannel + i);
+            lines[line].feedInput (lineInput[2 * i + channel], numSamples, modDepth == nullptr ? nullptr : depthMs,
+                                   &lfoPhases, sweepMemos == nullptr ? nullptr : &(*sweepMemos)[line]);
+        }
+    }
 
     // Every allpass holds the last depth, as after setModDepth.
     if (modDepth != nullptr)

@@ -508,10 +508,12 @@ void ReverbEngine::processChunk (double* left, double* right, int numSamples, co
         }
     }
 
-    core1.processBlock (aL, aR, numSamples, modDepth);
+    // The cores' lines sweep alike while their settings agree and their LFOs
+    // run in step: the second takes the first one's delays.
+    core1.processBlock (aL, aR, numSamples, modDepth, &sweepMemos);
 
     if (split)
-        core2.processBlock (bL, bR, numSamples, modDepth);
+        core2.processBlock (bL, bR, numSamples, modDepth, &sweepMemos);
     else if (modDepth != nullptr)
         core2.setModDepth (modDepth[numSamples - 1]); // idle, but it follows the depth
 

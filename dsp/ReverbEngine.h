@@ -156,4 +156,6 @@ private:
     void processChunk (double* left, double* right, int numSamples, const double* modDepth) noexcept;
 
     double maxPreDelayMs = 0.0;
+    /** Scratch shared by the two cores over a stretch. */
+    ReverbAPL::SweepMemos sweepMemos;
 };

@@ -236,10 +236,10 @@ void ReverbLine::renderOutputs (ReverbLine* const* lines, double (*outputs)[maxB
 }
 
 void ReverbLine::feedInput (double* samples, int numSamples, const double* depthMs,
-                            const LineAllPass::LfoPhases* lfoPhases) noexcept
+                            const LineAllPass::LfoPhases* lfoPhases, LineAllPass::SweepMemo* sweepMemo) noexcept
 {
     allpassA.processBlock (samples, numSamples, depthMs);
-    allpassB.processBlock (samples, numSamples, depthMs, lfoPhases);
+    allpassB.processBlock (samples, numSamples, depthMs, lfoPhases, sweepMemo);
 
     // Into the ring.
     auto p = ring.getPositions();

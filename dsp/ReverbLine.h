@@ -55,9 +55,11 @@ public:
         the samples are overwritten on the way. depthMs, if given, is the
         modulation depth of both allpasses for each sample. lfoPhases, if
         given, are phases that the modulated allpass uses where they match
-        its LFO (see AllPass3Detuned::processBlock). */
+        its LFO, sweepMemo delays it may share with another line (see
+        AllPass3Detuned::processBlock). */
     void feedInput (double* samples, int numSamples, const double* depthMs,
-                    const LineAllPass::LfoPhases* lfoPhases = nullptr) noexcept;
+                    const LineAllPass::LfoPhases* lfoPhases = nullptr,
+                    LineAllPass::SweepMemo* sweepMemo = nullptr) noexcept;
 
     /** Zeroes the three memories and both filter states; positions, phases and settings stay. */
     void reset() noexcept;
