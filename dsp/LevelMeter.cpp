@@ -29,9 +29,14 @@ constexpr int estimateBlock = 64;
     (the rest is below 1e-17 of it). log10 (2) is split so that k times its
     leading 41 bits is exact; the rounding of the final sum and of the factor
     20 dominates the error. Lane by lane. */
+template <bool bounds>
 struct EstimateDb
 {
-    static LUMENFALL_KERNEL void run (const double* x, double* estimate, int numSamples) noexcept
+    /** The estimates into estimate; or, with bounds, the estimates less and
+        plus their tolerance into estimate and upper, and an upper bound of
+        infinity where |x| is below LevelMeter::floorAmplitude, infinite or
+        not a number (where the meters never take the estimate). */
+    static LUMENFALL_KERNEL void run (const double* x, double* estimate, double* upper, int numSamples) noexcept
     {
         using namespace AudioDev::Lanes;
         constexpr double twoPow52 = 4503599627370496.0;
@@ -82,13 +87,32 @@ struct EstimateDb
             series = series * z + 1.0;
 
             const Double4 log10x = exponent * log10Of2High + (exponent * log10Of2Low + s * series * twoOverLn10);
-            const Double4 dB = log10x * 20.0;
+            Double4 dB = log10x * 20.0, upperBound {};
 
-            if (k + width <= numSamples)
-                store (estimate + k, dB);
-            else
-                for (int j = 0; k + j < numSamples; ++j)
-                    estimate[k + j] = dB[j];
+            if constexpr (bounds)
+            {
+                // LevelMeter::estimateTolerance lane by lane.
+                Mask4 dBBits;
+                std::memcpy (&dBBits, &dB, sizeof dBBits);
+                dBBits &= INT64_MAX;
+                Double4 size;
+                std::memcpy (&size, &dBBits, sizeof size);
+                const Double4 tolerance = 1.0e-14 + size * 0x1p-49;
+
+                Double4 magnitude;
+                std::memcpy (&magnitude, &bits, sizeof magnitude);
+                const Mask4 taken = (magnitude >= LevelMeter::floorAmplitude) & (magnitude <= std::numeric_limits<double>::max());
+                upperBound = select (taken, dB + tolerance, broadcast (std::numeric_limits<double>::infinity()));
+                dB = dB - tolerance;
+            }
+
+            for (int j = 0; j < width && k + j < numSamples; ++j)
+            {
+                estimate[k + j] = dB[j];
+
+                if constexpr (bounds)
+                    upper[k + j] = upperBound[j];
+            }
         }
     }
 };
@@ -123,51 +147,44 @@ float LevelMeter::getNormalisedLevel() const noexcept
 
 void LevelMeter::pushSamples (const double* x, int numSamples) noexcept
 {
-    double estimate[estimateBlock];
+    double lowest[estimateBlock], highest[estimateBlock];
     const double releaseCoef = envelopeDb.releaseCoef;
 
     for (int start = 0; start < numSamples; start += estimateBlock)
     {
         const int n = std::min (estimateBlock, numSamples - start);
-        estimateDb (x + start, estimate, n);
+        AudioDev::VectorPath::run<EstimateDb<true>> (x + start, lowest, highest, n);
 
         for (int k = 0; k < n; ++k)
         {
-            const double v = x[start + k];
-            const double magnitude = std::abs (v);
+            // Surely below the level: the step down may not need the exact dB.
+            const double e = envelopeDb.envelope;
 
-            if (magnitude >= floorAmplitude && magnitude <= std::numeric_limits<double>::max() && releaseCoef > 0.0)
+            if (highest[k] < e && releaseCoef > 0.0)
             {
-                // Surely below the level: the step down may not need the exact dB.
-                const double e = envelopeDb.envelope;
-                const double t = estimateTolerance (estimate[k]);
-                const double highest = estimate[k] + t;
+                const double stepFromLowest = e + (lowest[k] - e) * releaseCoef;
+                const double stepFromHighest = e + (highest[k] - e) * releaseCoef;
 
-                if (highest < e)
+                if (stepFromLowest == stepFromHighest)
                 {
-                    const double lowest = estimate[k] - t;
-                    const double stepFromLowest = e + (lowest - e) * releaseCoef;
-                    const double stepFromHighest = e + (highest - e) * releaseCoef;
+                    envelopeDb.envelope = stepFromLowest;
 
-                    if (stepFromLowest == stepFromHighest)
-                    {
-                        envelopeDb.envelope = stepFromLowest;
+                    if (envelopeDb.envelope != 0.0 && std::abs (envelopeDb.envelope) < 2.22507e-308)
+                        envelopeDb.envelope = 0.0;
 
-                        if (envelopeDb.envelope != 0.0 && std::abs (envelopeDb.envelope) < 2.22507e-308)
-                            envelopeDb.envelope = 0.0;
-
-                        levelDb.store (envelopeDb.envelope, std::memory_order_relaxed);
-                        continue;
-                    }
+                    continue;
                 }
             }
 
-            pushSample (v);
+            pushSample (x[start + k]);
         }
     }
+
+    // The level the editor reads, as after every sample (the level equals the follower's state).
+    levelDb.store (envelopeDb.envelope, std::memory_order_relaxed);
 }
 
 void LevelMeter::estimateDb (const double* x, double* dB, int numSamples) noexcept
 {
-    AudioDev::VectorPath::run<EstimateDb> (x, dB, numSamples);
+    AudioDev::VectorPath::run<EstimateDb<false>> (x, dB, (double*) nullptr, numSamples);
 }
