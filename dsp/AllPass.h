@@ -62,34 +62,28 @@ public:
         const double g = coefficient;
         const double f = p.fraction;
 
-        for (int i = 0; i < numSamples;)
-        {
-            if (p.readIndex == 0) // the sample before lies at the far end
-            {
-                const double x = samples[i];
-                const double y = (f * buffer[p.size - 1] + (1.0 - f) * buffer[0]) - g * x;
-                buffer[p.writeIndex] = y * g + x;
-                samples[i++] = y;
-                p.skip (1);
-                continue;
-            }
+        p.walk (numSamples,
+                [&] (int i, int n)
+                {
+                    const double* now = buffer + p.readIndex;
+                    const double* before = now - 1;
+                    double* written = buffer + p.writeIndex;
+                    double* x = samples + i;
 
-            const int n = std::min ({ numSamples - i, p.size - p.readIndex, p.size - p.writeIndex });
-            const double* now = buffer + p.readIndex;
-            const double* before = now - 1;
-            double* written = buffer + p.writeIndex;
-            double* x = samples + i;
-
-            for (int j = 0; j < n; ++j)
-            {
-                const double y = (f * before[j] + (1.0 - f) * now[j]) - g * x[j];
-                written[j] = y * g + x[j];
-                x[j] = y;
-            }
-
-            p.skip (n);
-            i += n;
-        }
+                    for (int j = 0; j < n; ++j)
+                    {
+                        const double y = (f * before[j] + (1.0 - f) * now[j]) - g * x[j];
+                        written[j] = y * g + x[j];
+                        x[j] = y;
+                    }
+                },
+                [&] (int i)
+                {
+                    const double x = samples[i];
+                    const double y = (f * buffer[p.size - 1] + (1.0 - f) * buffer[0]) - g * x;
+                    buffer[p.writeIndex] = y * g + x;
+                    samples[i] = y;
+                });
 
         this->memory.setPositions (p);
     }

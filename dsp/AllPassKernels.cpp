@@ -16,6 +16,20 @@ bool sameBits (double a, double b) noexcept
     return std::memcmp (&a, &b, sizeof a) == 0;
 }
 
+/** One sample through an allpass at the current positions, in place: the
+    read (the input itself under one sample), interpolated with the sample
+    before, w = x - g v written, g w + v out, both positions moved on. */
+LUMENFALL_KERNEL void stepOnce (Positions& p, float* memory, double g, double& x) noexcept
+{
+    const double a = p.readsInput() ? x : (double) memory[p.readIndex];
+    const double b = memory[p.oneBeforeRead()];
+    const double v = a + (b - a) * p.fraction;
+    const double w = x - g * v;
+    memory[p.writeIndex] = (float) w;
+    p.advance();
+    x = g * w + v;
+}
+
 struct SweptStretch
 {
     static LUMENFALL_KERNEL void run (Positions* positions, float* memory, const Sweep* sweep,
@@ -161,13 +175,7 @@ struct SweptStretch
             for (int k = 0; k < n; ++k)
             {
                 p.setDelay (delaySamples[k], whole[k], rest[k]);
-                const double a = p.readsInput() ? x[k] : (double) memory[p.readIndex];
-                const double b = memory[p.oneBeforeRead()];
-                const double v = a + (b - a) * p.fraction;
-                const double w = x[k] - g * v;
-                memory[p.writeIndex] = (float) w;
-                p.advance();
-                x[k] = g * w + v;
+                stepOnce (p, memory, g, x[k]);
             }
 
             return;
@@ -250,15 +258,7 @@ struct FixedStretch
         if (p.readsInput() || p.wholeDelay() < numSamples)
         {
             for (int i = 0; i < numSamples; ++i)
-            {
-                const double a = p.readsInput() ? x[i] : (double) memory[p.readIndex];
-                const double b = memory[p.oneBeforeRead()];
-                const double v = a + (b - a) * p.fraction;
-                const double w = x[i] - g * v;
-                memory[p.writeIndex] = (float) w;
-                p.advance();
-                x[i] = g * w + v;
-            }
+                stepOnce (p, memory, g, x[i]);
 
             return;
         }
@@ -267,37 +267,31 @@ struct FixedStretch
         // block is taken in stretches in which neither position wraps.
         const double f = p.fraction;
 
-        for (int i = 0; i < numSamples;)
-        {
-            if (p.readIndex == 0) // the sample before lies at the far end
-            {
-                const double a = memory[0];
-                const double v = a + ((double) memory[p.size - 1] - a) * f;
-                const double w = x[i] - g * v;
-                memory[p.writeIndex] = (float) w;
-                p.skip (1);
-                x[i++] = g * w + v;
-                continue;
-            }
+        p.walk (numSamples,
+                [&] (int i, int n)
+                {
+                    const float* now = memory + p.readIndex;
+                    const float* before = now - 1;
+                    float* written = memory + p.writeIndex;
+                    double* in = x + i;
 
-            const int n = std::min ({ numSamples - i, p.size - p.readIndex, p.size - p.writeIndex });
-            const float* now = memory + p.readIndex;
-            const float* before = now - 1;
-            float* written = memory + p.writeIndex;
-            double* in = x + i;
-
-            for (int j = 0; j < n; ++j)
-            {
-                const double a = now[j];
-                const double v = a + ((double) before[j] - a) * f;
-                const double w = in[j] - g * v;
-                written[j] = (float) w;
-                in[j] = g * w + v;
-            }
-
-            p.skip (n);
-            i += n;
-        }
+                    for (int j = 0; j < n; ++j)
+                    {
+                        const double a = now[j];
+                        const double v = a + ((double) before[j] - a) * f;
+                        const double w = in[j] - g * v;
+                        written[j] = (float) w;
+                        in[j] = g * w + v;
+                    }
+                },
+                [&] (int i)
+                {
+                    const double a = memory[0];
+                    const double v = a + ((double) memory[p.size - 1] - a) * f;
+                    const double w = x[i] - g * v;
+                    memory[p.writeIndex] = (float) w;
+                    x[i] = g * w + v;
+                });
     }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -99,6 +100,30 @@ public:
 
             if (++writeIndex >= size)
                 writeIndex = 0;
+        }
+
+        /** Walks numSamples samples on from these positions. Runs of samples in
+            which neither position wraps and the read position is not 0 go to
+            stretch (first sample, count), called at the run's positions; a
+            sample read at position 0 (the sample before it lies at the far
+            end) goes to single (sample). Both positions end numSamples on. */
+        template <typename Stretch, typename Single>
+        void walk (int numSamples, Stretch&& stretch, Single&& single) noexcept
+        {
+            for (int i = 0; i < numSamples;)
+            {
+                if (readIndex == 0)
+                {
+                    single (i++);
+                    skip (1);
+                    continue;
+                }
+
+                const int n = std::min ({ numSamples - i, size - readIndex, size - writeIndex });
+                stretch (i, n);
+                skip (n);
+                i += n;
+            }
         }
 
         /** Moves both positions on by 0..size samples. */

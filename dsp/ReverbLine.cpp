@@ -75,16 +75,42 @@ void ReverbLine::processSample (double* sample) noexcept
 
 namespace
 {
+constexpr int laneCapacity = ReverbLine::maxLanes;
+
+/** One FirstOrderFilter of many lines, one line per lane. */
+struct FilterLanes
+{
+    void pack (const FirstOrderFilter& f, int lane) noexcept
+    {
+        b0[lane] = f.b0, b1[lane] = f.b1, a1[lane] = f.a1, x1[lane] = f.x1, y1[lane] = f.y1;
+    }
+
+    void unpack (FirstOrderFilter& f, int lane) const noexcept
+    {
+        f.x1 = x1[lane], f.y1 = y1[lane];
+    }
+
+    /** One sample of four lanes from lane j on. */
+    LUMENFALL_KERNEL AudioDev::Lanes::Double4 step (int j, AudioDev::Lanes::Double4 x) noexcept
+    {
+        using AudioDev::Lanes::load;
+        using AudioDev::Lanes::store;
+        const auto y = load (b0 + j) * x + load (b1 + j) * load (x1 + j) - load (a1 + j) * load (y1 + j);
+        store (x1 + j, x);
+        store (y1 + j, y);
+        return y;
+    }
+
+    double b0[laneCapacity], b1[laneCapacity], a1[laneCapacity], x1[laneCapacity], y1[laneCapacity];
+};
+
 /** The damping filters and freeze fades of many lines, one line per lane. */
 struct DampingLanes
 {
-    static constexpr int capacity = ReverbLine::maxLanes;
-
-    double highB0[capacity], highB1[capacity], highA1[capacity], highX1[capacity], highY1[capacity];
-    double lowB0[capacity], lowB1[capacity], lowA1[capacity], lowX1[capacity], lowY1[capacity];
-    double fadeCurrent[capacity], fadePrevious[capacity], fadeCoefficient[capacity], fadeTarget[capacity];
+    FilterLanes high, low;
+    double fadeCurrent[laneCapacity], fadePrevious[laneCapacity], fadeCoefficient[laneCapacity], fadeTarget[laneCapacity];
     /** All ones where the fade moved at the last step. */
-    int64_t fadeMoving[capacity];
+    int64_t fadeMoving[laneCapacity];
 };
 
 /** Per sample and lane the same steps as ReverbLine::processSample after the
@@ -116,15 +142,8 @@ struct DampLanes
     {
         using namespace AudioDev::Lanes;
 
-        const Double4 h = load (d.highB0 + j) * y + load (d.highB1 + j) * load (d.highX1 + j)
-                          - load (d.highA1 + j) * load (d.highY1 + j);
-        store (d.highX1 + j, y);
-        store (d.highY1 + j, h);
-
-        const Double4 l = load (d.lowB0 + j) * h + load (d.lowB1 + j) * load (d.lowX1 + j)
-                          - load (d.lowA1 + j) * load (d.lowY1 + j);
-        store (d.lowX1 + j, h);
-        store (d.lowY1 + j, l);
+        const Double4 h = d.high.step (j, y);
+        const Double4 l = d.low.step (j, h);
 
         const Double4 current = load (d.fadeCurrent + j);
         const Double4 previous = load (d.fadePrevious + j);
@@ -203,16 +222,8 @@ void ReverbLine::renderOutputs (ReverbLine* const* lines, double (*outputs)[maxB
         if (! used)
             std::fill (outputs[j], outputs[j] + maxBlock, 0.0);
 
-        lanes.highB0[j] = line.highPass.b0;
-        lanes.highB1[j] = line.highPass.b1;
-        lanes.highA1[j] = line.highPass.a1;
-        lanes.highX1[j] = line.highPass.x1;
-        lanes.highY1[j] = line.highPass.y1;
-        lanes.lowB0[j] = line.lowPass.b0;
-        lanes.lowB1[j] = line.lowPass.b1;
-        lanes.lowA1[j] = line.lowPass.a1;
-        lanes.lowX1[j] = line.lowPass.x1;
-        lanes.lowY1[j] = line.lowPass.y1;
+        lanes.high.pack (line.highPass, j);
+        lanes.low.pack (line.lowPass, j);
         lanes.fadeCurrent[j] = line.freezeSmoother.current;
         lanes.fadePrevious[j] = line.freezeSmoother.previous;
         lanes.fadeCoefficient[j] = line.freezeSmoother.coefficient;
@@ -225,10 +236,8 @@ void ReverbLine::renderOutputs (ReverbLine* const* lines, double (*outputs)[maxB
     for (int j = 0; j < numLines; ++j)
     {
         ReverbLine& line = *lines[j];
-        line.highPass.x1 = lanes.highX1[j];
-        line.highPass.y1 = lanes.highY1[j];
-        line.lowPass.x1 = lanes.lowX1[j];
-        line.lowPass.y1 = lanes.lowY1[j];
+        lanes.high.unpack (line.highPass, j);
+        lanes.low.unpack (line.lowPass, j);
         line.freezeSmoother.current = lanes.fadeCurrent[j];
         line.freezeSmoother.previous = lanes.fadePrevious[j];
         line.freezeSettled = numSamples > 0 ? lanes.fadeMoving[j] == 0 : line.freezeSettled;

@@ -68,15 +68,14 @@ std::vector<double> runChain (const ChainCase& c, bool wide)
 {
     const PathChoice path (wide);
     auto effect = std::make_unique<AudioDevEffect>();
-    fx::applyFixedSettings (*effect);
+    fx::applyFixedSettingsAndDefaults (*effect);
     effect->prepare (c.sampleRate, c.numChannels, 512);
-    fx::applyDefaults (*effect);
 
     if (c.configure)
         c.configure (*effect);
 
     const int length = (int) (0.6 * c.sampleRate);
-    uint64_t leftState = 0x9e3779b97f4a7c15ull, rightState = 0x2545f4914f6cdd1dull;
+    uint64_t leftState = 0x1f83d9abfb41bd6bull, rightState = 0x5be0cd19137e2179ull;
     std::vector<double> left ((size_t) length), right ((size_t) length), result;
 
     for (int n = 0; n < length; ++n)
@@ -142,19 +141,7 @@ const ChainCase chainCases[] = {
           fx::size (e, 3.0);
           fx::freeze (e.engine, 0.0);
       } },
-    { "every stage at work, eco from halfway, 48 kHz", 48000.0, 2,
-      [] (AudioDevEffect& e)
-      {
-          fx::resolution (e, 2.0);
-          fx::startIndex (e, 4.0);
-          fx::gateThreshold (e, -50.0);
-          fx::ducker (e.engine, 100.0);
-          fx::reverse (e.engine, 1.0);
-          fx::tiltTrans (e.engine, 60.0);
-          fx::width (e.engine, -40.0);
-          fx::spark (e.engine, 100.0);
-          fx::modDepth (e, 60.0);
-      },
+    { "every stage at work, eco from halfway, 48 kHz", 48000.0, 2, fx::applyEveryStageAtWork,
       [] (AudioDevEffect& e) { fx::lightMode (e, 1.0); } },
 };
 } // namespace
