@@ -390,6 +390,21 @@ void ReverbEngine::processBlock (double* left, double* right, int numSamples, co
 
 void ReverbEngine::processChunk (double* left, double* right, int numSamples, const double* modDepth) noexcept
 {
+    // The stages' own arithmetic is inlined here, so the AVX2 build of it
+    // (three-operand instructions, wider lanes where they apply) pays off.
+    AudioDev::VectorPath::run<Chunk> (this, left, right, numSamples, modDepth);
+}
+
+struct ReverbEngine::Chunk
+{
+    static LUMENFALL_KERNEL void run (ReverbEngine* engine, double* left, double* right, int numSamples, const double* modDepth) noexcept
+    {
+        engine->runChunk (left, right, numSamples, modDepth);
+    }
+};
+
+void ReverbEngine::runChunk (double* left, double* right, int numSamples, const double* modDepth) noexcept
+{
     using AudioDev::StereoLanes::BiquadPair;
     using AudioDev::StereoLanes::FirstOrderPair;
     using AudioDev::StereoLanes::Pair;
