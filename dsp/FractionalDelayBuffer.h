@@ -157,8 +157,11 @@ public:
         constexpr int32_t perLine = 64 / (int32_t) sizeof (SampleType);
         const SampleType* base = memory.data();
 
-        for (int32_t ahead = 0; ahead < count + perLine; ahead += perLine)
-            __builtin_prefetch (base + (positions.writeIndex + ahead) % size, 1);
+        for (int32_t ahead = 0; ahead < count + perLine && ahead < size; ahead += perLine)
+        {
+            const int32_t index = positions.writeIndex + ahead;
+            __builtin_prefetch (base + (index >= size ? index - size : index), 1);
+        }
        #else
         (void) count;
        #endif
