@@ -2,6 +2,9 @@
 
 #include "FractionalDelayBuffer.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 namespace AudioDev::ReverbAlgo
 {
 /** A Schroeder allpass, (z^-D - g) / (1 - g z^-D), with a fractional delay D
@@ -33,6 +36,56 @@ public:
         this->memory.write (h * coefficient + x);
         this->memory.advance();
         *sample = y;
+    }
+
+    /** numSamples samples through the allpass, in place: the same as
+        processSample on each. Where the delay spans the block and this is a
+        plain allpass (no reshaped feedback), no read meets a sample written in
+        the block, and the block runs in stretches in which neither position
+        wraps, each a loop the compiler vectorises. */
+    void processBlock (double* samples, int numSamples) noexcept
+    {
+        if (! this->memory.isAllocated() || numSamples <= 0)
+            return;
+
+        auto p = this->memory.getPositions();
+
+        if (typeid (*this) != typeid (AllPass) || p.readsInput() || p.wholeDelay() < numSamples)
+        {
+            for (int i = 0; i < numSamples; ++i)
+                processSample (samples + i);
+
+            return;
+        }
+
+        double* buffer = this->memory.data();
+        const double g = coefficient;
+        const double f = p.fraction;
+
+        p.walk (numSamples,
+                [&] (int i, int n)
+                {
+                    const double* now = buffer + p.readIndex;
+                    const double* before = now - 1;
+                    double* written = buffer + p.writeIndex;
+                    double* x = samples + i;
+
+                    for (int j = 0; j < n; ++j)
+                    {
+                        const double y = (f * before[j] + (1.0 - f) * now[j]) - g * x[j];
+                        written[j] = y * g + x[j];
+                        x[j] = y;
+                    }
+                },
+                [&] (int i)
+                {
+                    const double x = samples[i];
+                    const double y = (f * buffer[p.size - 1] + (1.0 - f) * buffer[0]) - g * x;
+                    buffer[p.writeIndex] = y * g + x;
+                    samples[i] = y;
+                });
+
+        this->memory.setPositions (p);
     }
 
     void setCoefficient (double g) noexcept     { coefficient = g; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AllPassKernels.h"
 #include "FractionalDelayBuffer.h"
 
 #include <algorithm>
@@ -32,32 +33,38 @@ public:
     /** One sample through the allpass, in place; before prepare the sample stays unchanged. */
     void processSample (double* sample) noexcept    { processBlock (sample, 1, nullptr); }
 
+    using LfoPhases = AudioDev::AllPassKernels::LfoPhases;
+    using SweepMemo = AudioDev::AllPassKernels::SweepMemo;
+
     /** numSamples samples through the allpass, in place. depthMsPerSample, if given,
-        sets the sweep before each sample (setDepthMs (depthMsPerSample[i])). */
-    void processBlock (double* samples, int numSamples, const double* depthMsPerSample) noexcept
+        sets the sweep before each sample (setDepthMs (depthMsPerSample[i])).
+        sharedPhases, if given and if it covers this LFO's phase and step for
+        the block, spares the LFO stepping its own phases; sweepMemo, if given,
+        spares working out the delays of a stretch that another allpass
+        sweeping alike has just worked out (see AllPassKernels::SweepMemo). */
+    void processBlock (double* samples, int numSamples, const double* depthMsPerSample,
+                       const LfoPhases* sharedPhases = nullptr, SweepMemo* sweepMemo = nullptr) noexcept
     {
         if (! memory.isAllocated() || numSamples <= 0)
             return;
 
         if (modulated)
-            run<true> (samples, numSamples, depthMsPerSample);
+            run<true> (samples, numSamples, depthMsPerSample, sharedPhases, sweepMemo);
         else
-            run<false> (samples, numSamples, depthMsPerSample);
+            run<false> (samples, numSamples, depthMsPerSample, nullptr, nullptr);
     }
-    /** About sin (theta) for theta in [-pi, pi]: 0 at 0 and +-pi, +-0.9948 at +-pi/2.
 
-        (1.312236 t - 0.417698 t^2) x 0.96525097 in single precision for t >= 0
-        (-0 included), and its negative at -t for t < 0. Rounding is symmetric
-        about 0, so that is exactly the formula at |t| with its sign flipped
-        where t's sign bit is set; written so, without a branch, a loop over
-        many phases vectorises. */
-    static float lfoShape (double theta) noexcept
+    /** The phases this LFO will pass through over the next n <= LfoPhases' capacity samples. */
+    void computeLfoPhases (LfoPhases& phases, int n) const noexcept
     {
-        const auto t = (float) theta;
-        const float m = std::abs (t);
-        const float r = (1.312236f * m - 0.417698f * m * m) * 0.96525097f;
-        return std::signbit (t) ? -r : r;
+        phases.compute (lfoPhase, lfoIncrement, twoPi, n);
     }
+    /** About sin (theta) for theta in [-pi, pi]: 0 at 0 and +-pi, +-0.9948 at +-pi/2
+        (a parabola in single precision, see AllPassKernels::lfoShape). */
+    static float lfoShape (double theta) noexcept   { return AudioDev::AllPassKernels::lfoShape (theta); }
+
+    /** Asks the caches for the memory the next count samples write. */
+    void prefetchForWriting (int32_t count) const noexcept  { memory.prefetchForWriting (count); }
 
     /** Zeroes the memory; positions and LFO phase stay. Safe before prepare. */
     void clear() noexcept                               { memory.clear(); }
@@ -102,7 +109,8 @@ public:
 
 private:
     template <bool withLfo>
-    void run (double* samples, int numSamples, const double* depthMsPerSample) noexcept
+    void run (double* samples, int numSamples, const double* depthMsPerSample, const LfoPhases* sharedPhases,
+              SweepMemo* sweepMemo) noexcept
     {
         // The state in locals for the loops, written back after them.
         auto p = memory.getPositions();
@@ -110,118 +118,41 @@ private:
         double phase = lfoPhase;
         const double g = coefficient;
 
-        // One sample through the memory at the current positions, in place.
-        auto step = [&p, buffer, g] (double& sample)
-        {
-            const double x = sample;
-            const double a = p.readsInput() ? x : (double) buffer[p.readIndex];
-            const double b = buffer[p.oneBeforeRead()];
-            const double v = a + (b - a) * p.fraction;
-            const double w = x - g * v;
-            buffer[p.writeIndex] = (float) w;
-            p.advance();
-            sample = g * w + v;
-        };
-
         if (depthMsPerSample != nullptr)
             depthMs = depthMsPerSample[numSamples - 1];
 
         if constexpr (! withLfo)
         {
-            // A fixed delay of at least the block: nothing read here is written
-            // in this block, so the block is taken in stretches in which neither
-            // position wraps, each a plain loop that the compiler vectorises.
             p.setDelay (baseDelayMs * samplesPerMs);
-
-            if (! p.readsInput() && p.wholeDelay() >= numSamples)
-            {
-                for (int i = 0; i < numSamples;)
-                {
-                    if (p.readIndex == 0) // the sample before lies at the far end
-                    {
-                        step (samples[i++]);
-                        continue;
-                    }
-
-                    const int n = std::min ({ numSamples - i, p.size - p.readIndex, p.size - p.writeIndex });
-                    const float* now = buffer + p.readIndex;
-                    const float* before = now - 1;
-                    float* written = buffer + p.writeIndex;
-                    double* x = samples + i;
-
-                    for (int j = 0; j < n; ++j)
-                    {
-                        const double a = now[j];
-                        const double v = a + ((double) before[j] - a) * p.fraction;
-                        const double w = x[j] - g * v;
-                        written[j] = (float) w;
-                        x[j] = g * w + v;
-                    }
-
-                    p.skip (n);
-                    i += n;
-                }
-
-                memory.setPositions (p);
-                return;
-            }
-        }
-
-        if constexpr (! withLfo)
-        {
-            for (int i = 0; i < numSamples; ++i)
-            {
-                p.setDelay (baseDelayMs * samplesPerMs);
-                step (samples[i]);
-            }
+            AudioDev::AllPassKernels::fixedStretch (p, buffer, g, samples, numSamples);
         }
         else
         {
-            // A stretch at a time: the LFO phases, then the delays they sweep
-            // split into whole samples and the rest (loops without branches,
-            // vectorised), then the samples.
-            constexpr int stretch = 64;
-            double theta[stretch], delaySamples[stretch], rest[stretch];
-            int32_t whole[stretch];
+            // A stretch at a time: the LFO's phases (shared with other lines
+            // where they match), then the samples.
+            constexpr int stretch = AudioDev::AllPassKernels::maxStretch;
+            const AudioDev::AllPassKernels::Sweep sweep { g, baseDelayMs, samplesPerMs, lfoPhaseOffset, twoPi, nullptr, depthMs, lfoIncrement };
+            LfoPhases ownPhases;
 
             for (int start = 0; start < numSamples; start += stretch)
             {
                 const int n = std::min (stretch, numSamples - start);
+                const LfoPhases* phases = sharedPhases;
 
-                for (int k = 0; k < n; ++k)
+                if (phases == nullptr || ! phases->covers (phase, lfoIncrement, n))
                 {
-                    theta[k] = phase + lfoPhaseOffset;
-
-                    while (theta[k] > twoPi * 0.5)
-                        theta[k] -= twoPi;
-
-                    phase += lfoIncrement;
-
-                    while (phase > twoPi * 0.5)
-                        phase -= twoPi;
+                    ownPhases.compute (phase, lfoIncrement, twoPi, n);
+                    phases = &ownPhases;
                 }
 
-                const double* depth = depthMsPerSample != nullptr ? depthMsPerSample + start : nullptr;
-
-                for (int k = 0; k < n; ++k)
-                {
-                    const double sweep = (depth != nullptr ? depth[k] : depthMs) * 0.5;
-                    const double d = std::max (0.0, baseDelayMs + sweep * (double) lfoShape (theta[k]));
-                    delaySamples[k] = d * samplesPerMs;
-                    rest[k] = p.clampDelay (delaySamples[k], p.size);
-                }
-
-                for (int k = 0; k < n; ++k)
-                {
-                    whole[k] = (int32_t) rest[k];
-                    rest[k] -= (double) whole[k];
-                }
-
-                for (int k = 0; k < n; ++k)
-                {
-                    p.setDelay (delaySamples[k], whole[k], rest[k]);
-                    step (samples[start + k]);
-                }
+                auto s = sweep;
+                s.depthPerSample = depthMsPerSample != nullptr ? depthMsPerSample + start : nullptr;
+                if (sweepMemo != nullptr)
+                    AudioDev::AllPassKernels::sweptStretch (p, buffer, s, phases->at, samples + start, n, *sweepMemo);
+                else
+                    AudioDev::AllPassKernels::sweptStretch (p, buffer, s, phases->at, samples + start, n);
+                phase = phases->at[n];
+                sharedPhases = nullptr; // it covers the first stretch only
             }
         }
 

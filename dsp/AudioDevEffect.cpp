@@ -192,11 +192,15 @@ void AudioDevEffect::processWet (double** channels, int numChannels, int numSamp
         {
             L[k] = left[pos + k];
             R[k] = right[pos + k];
-            displayData.pushInput (L[k], R[k]);
+        }
 
-            // The cores are handed the depths only while they move.
-            depth[k] = modDepthSmoother.nextValue (modDepth);
+        displayData.pushInputs (L, R, n);
 
+        // The cores are handed the depths only while they move.
+        modDepthSmoother.nextValues (modDepth, depth, n);
+
+        for (int k = 0; k < n; ++k)
+        {
             if (depth[k] != appliedModDepth)
             {
                 appliedModDepth = depth[k];
@@ -204,25 +208,32 @@ void AudioDevEffect::processWet (double** channels, int numChannels, int numSamp
             }
         }
 
+        double quality[maxChunk], wet[maxChunk];
+        qualityMakeup.nextGains (quality, n);
+        wetMakeup.nextGains (wet, n);
+
         engine.processBlock (L, R, n, depthMoves ? depth : nullptr);
 
         for (int k = 0; k < n; ++k)
         {
-            const double q = qualityMakeup.nextGain();
+            const double q = quality[k];
             double l = q * L[k] * outputTrim;
             double r = q * R[k] * outputTrim;
 
             if (gateOn)
                 gate.processSample (l, r);
 
-            const double w = wetMakeup.nextGain();
-            l = w * l;
-            r = w * r;
+            const double w = wet[k];
+            L[k] = w * l;
+            R[k] = w * r;
+        }
 
-            displayData.pushOutput (l, r);
+        displayData.pushOutputs (L, R, n);
 
-            left[pos + k] = l;
-            right[pos + k] = r;
+        for (int k = 0; k < n; ++k)
+        {
+            left[pos + k] = L[k];
+            right[pos + k] = R[k];
         }
     }
 }
@@ -235,13 +246,22 @@ void AudioDevEffect::processDry (double** channels, int numChannels, int numSamp
     double* left = channels[0];
     double* right = numChannels < 2 || channels[1] == nullptr ? channels[0] : channels[1];
 
-    for (int i = 0; i < numSamples; ++i)
+    constexpr int maxChunk = 64;
+    double gains[maxChunk];
+
+    for (int pos = 0; pos < numSamples; pos += maxChunk)
     {
-        const double d = dryMakeup.nextGain();
-        const double l = left[i];
-        const double r = right[i];
-        left[i] = d * l;
-        right[i] = d * r;
+        const int n = std::min (maxChunk, numSamples - pos);
+        dryMakeup.nextGains (gains, n);
+
+        for (int k = 0; k < n; ++k)
+        {
+            const double d = gains[k];
+            const double l = left[pos + k];
+            const double r = right[pos + k];
+            left[pos + k] = d * l;
+            right[pos + k] = d * r;
+        }
     }
 }
 

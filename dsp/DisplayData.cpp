@@ -42,6 +42,25 @@ void DisplayData::pushOutput (double left, double right) noexcept
     analyser.pushSample (spectrumHighPass.processSample (mid) * spectrumTrim);
 }
 
+void DisplayData::pushInputs (const double* left, const double* right, int numSamples) noexcept
+{
+    // The meters are independent of each other: each takes its samples in turn.
+    meters[inputLeft].pushSamples (left, numSamples);
+    meters[inputRight].pushSamples (right, numSamples);
+}
+
+void DisplayData::pushOutputs (const double* left, const double* right, int numSamples) noexcept
+{
+    meters[outputLeft].pushSamples (left, numSamples);
+    meters[outputRight].pushSamples (right, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double mid = (left[i] + right[i]) * 0.5;
+        analyser.pushSample (spectrumHighPass.processSample (mid) * spectrumTrim);
+    }
+}
+
 float DisplayData::getLevel (int channel) const noexcept
 {
     return meters[std::clamp (channel, 0, numMeters - 1)].getNormalisedLevel();

@@ -41,6 +41,12 @@ public:
         into the analyser. */
     void pushOutput (double left, double right) noexcept;
 
+    /** numSamples of pushInput. */
+    void pushInputs (const double* left, const double* right, int numSamples) noexcept;
+
+    /** numSamples of pushOutput. */
+    void pushOutputs (const double* left, const double* right, int numSamples) noexcept;
+
     /** Normalised level (0..1) of meter channel 0..3; other channels are clamped to that range. */
     float getLevel (int channel) const noexcept;
     /** 1024 for every channel. */

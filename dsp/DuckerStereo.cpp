@@ -84,7 +84,6 @@ void DuckerStereo::processSample (double* left, double* right, double key) noexc
     detectorHook (&detectorLeft, &detectorRight, key);
 
     const double a = (std::abs (detectorLeft) + std::abs (detectorRight)) * 0.5;
-    const double levelDb = a < floorLinear ? floorDb : 20.0 * std::log10 (a);
 
     double threshold = thresholdDb;
     double currentRatio = ratio;
@@ -96,6 +95,14 @@ void DuckerStereo::processSample (double* left, double* right, double key) noexc
     }
 
     const double slope = 1.0 - 1.0 / currentRatio;
+
+    // A downward ducker with a hard knee and its threshold at or above 0 dB
+    // leaves a key of at most 0 dB (|a| <= 1) alone whatever its exact level:
+    // (threshold - level) x slope is then not negative, and the gain is
+    // min (0, that) = 0. Its log10 is skipped there, and the (no-op) hook is
+    // handed 0 dB, the level's upper bound.
+    const bool cannotAct = mode == downward && ! (kneeWidthDb > 0.0) && threshold >= 0.0 && slope >= 0.0 && a <= 1.0;
+    const double levelDb = a < floorLinear ? floorDb : (cannotAct ? 0.0 : 20.0 * std::log10 (a));
     double gainDb;
 
     if (kneeWidthDb > 0.0 && kneeLowDb < levelDb && levelDb < kneeHighDb)
@@ -128,7 +135,8 @@ void DuckerStereo::processSample (double* left, double* right, double key) noexc
         follower.processSample (gainDb);
     }
 
-    const double lin = std::pow (10.0, gainDb / 20.0);
+    // pow (10, +-0) is exactly 1: no reduction needs no power.
+    const double lin = gainDb == 0.0 ? 1.0 : std::pow (10.0, gainDb / 20.0);
     const double v = smoothing ? amountSmoother.nextValue (amount) : amount;
 
     *left = (1.0 - v) * *left + v * lin * *left;

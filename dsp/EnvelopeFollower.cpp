@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr double smallestNormal = 2.22507e-308;
+constexpr double smallestNormal = EnvelopeFollower::smallestNormal;
 
 double coefficientFor (double decayLog, double ms, double sampleRate) noexcept
 {
@@ -23,61 +23,6 @@ void EnvelopeFollower::updateRelease() noexcept
     releaseCoef = (releaseMs == 0.0 || sampleRate == 0.0) ? 1.0 : coefficientFor (decayLog, releaseMs, sampleRate);
 }
 
-void EnvelopeFollower::processSample (double& value) noexcept
-{
-    const double x = value;
-    const double e = envelope;
-    const int32_t previousStage = stage;
-    double y = e;
-
-    if (x > e)
-    {
-        y = e + (x - e) * attackCoef;
-        stage = 1;
-    }
-    else if (x < e)
-    {
-        y = e + (x - e) * releaseCoef;
-        stage = 2;
-    }
-
-    if (y != 0.0 && std::abs (y) < smallestNormal)
-        y = 0.0;
-
-    envelope = y;
-
-    if (! holding)
-    {
-        if (! (previousStage == 1 && stage == 2))
-        {
-            value = y;
-            return;
-        }
-
-        // The envelope has just turned from rising to falling: hold the peak.
-        heldPeak = e;
-        holding = true;
-        holdCounter = 0;
-    }
-    else if (previousStage == 2 && stage == 1)
-    {
-        holdCounter = 0; // a new rise restarts the hold
-    }
-
-    const double out = y > heldPeak ? y : heldPeak;
-    heldPeak = out;
-    ++holdCounter;
-
-    if (holdCounter >= holdSamples)
-    {
-        envelope = out; // the release continues from the held value
-        heldPeak = peakResetValue;
-        holdCounter = 0;
-        holding = false;
-    }
-
-    value = out;
-}
 
 void AttackReleaseEnvelope::updateAttack() noexcept
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 /** One-pole attack/release follower with peak hold.
@@ -10,6 +11,9 @@
     updateAttack / updateRelease, and compute holdSamples themselves. */
 struct EnvelopeFollower
 {
+    /** Follower states below this magnitude are stored as 0. */
+    static constexpr double smallestNormal = 2.22507e-308;
+
     /** attackCoef from attackMs; 1 (instant) when the time or the sample rate is 0. */
     void updateAttack() noexcept;
     /** releaseCoef from releaseMs; 1 (instant) when the time or the sample rate is 0. */
@@ -35,6 +39,64 @@ struct EnvelopeFollower
     int32_t stage = 0;
     bool holding = false;
 };
+
+// Inline: several followers run for every sample, and the call would cost
+// about as much as the step.
+inline void EnvelopeFollower::processSample (double& value) noexcept
+{
+    const double x = value;
+    const double e = envelope;
+    const int32_t previousStage = stage;
+    double y = e;
+
+    if (x > e)
+    {
+        y = e + (x - e) * attackCoef;
+        stage = 1;
+    }
+    else if (x < e)
+    {
+        y = e + (x - e) * releaseCoef;
+        stage = 2;
+    }
+
+    if (y != 0.0 && std::abs (y) < EnvelopeFollower::smallestNormal)
+        y = 0.0;
+
+    envelope = y;
+
+    if (! holding)
+    {
+        if (! (previousStage == 1 && stage == 2))
+        {
+            value = y;
+            return;
+        }
+
+        // The envelope has just turned from rising to falling: hold the peak.
+        heldPeak = e;
+        holding = true;
+        holdCounter = 0;
+    }
+    else if (previousStage == 2 && stage == 1)
+    {
+        holdCounter = 0; // a new rise restarts the hold
+    }
+
+    const double out = y > heldPeak ? y : heldPeak;
+    heldPeak = out;
+    ++holdCounter;
+
+    if (holdCounter >= holdSamples)
+    {
+        envelope = out; // the release continues from the held value
+        heldPeak = peakResetValue;
+        holdCounter = 0;
+        holding = false;
+    }
+
+    value = out;
+}
 
 /** The same one-pole follower without hold. */
 struct AttackReleaseEnvelope

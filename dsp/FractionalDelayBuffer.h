@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -101,6 +102,30 @@ public:
                 writeIndex = 0;
         }
 
+        /** Walks numSamples samples on from these positions. Runs of samples in
+            which neither position wraps and the read position is not 0 go to
+            stretch (first sample, count), called at the run's positions; a
+            sample read at position 0 (the sample before it lies at the far
+            end) goes to single (sample). Both positions end numSamples on. */
+        template <typename Stretch, typename Single>
+        void walk (int numSamples, Stretch&& stretch, Single&& single) noexcept
+        {
+            for (int i = 0; i < numSamples;)
+            {
+                if (readIndex == 0)
+                {
+                    single (i++);
+                    skip (1);
+                    continue;
+                }
+
+                const int n = std::min ({ numSamples - i, size - readIndex, size - writeIndex });
+                stretch (i, n);
+                skip (n);
+                i += n;
+            }
+        }
+
         /** Moves both positions on by 0..size samples. */
         void skip (int32_t numSamples) noexcept
         {
@@ -114,6 +139,33 @@ public:
                 writeIndex -= size;
         }
     };
+
+    /** Asks the processor's caches for the `count` samples from the write
+        position on: those a following block writes. The memories are long and
+        many, so the lines about to be written have left the caches since the
+        last turn, and each write would otherwise wait for its line. (The
+        lines read lie at most a delay back, recently written and still near;
+        asking for them as well costs more than it saves.) Changes nothing. */
+    void prefetchForWriting (int32_t count) const noexcept
+    {
+       #if defined(__GNUC__) || defined(__clang__)
+        const int32_t size = positions.size;
+
+        if (size <= 0)
+            return;
+
+        constexpr int32_t perLine = 64 / (int32_t) sizeof (SampleType);
+        const SampleType* base = memory.data();
+
+        for (int32_t ahead = 0; ahead < count + perLine && ahead < size; ahead += perLine)
+        {
+            const int32_t index = positions.writeIndex + ahead;
+            __builtin_prefetch (base + (index >= size ? index - size : index), 1);
+        }
+       #else
+        (void) count;
+       #endif
+    }
 
     /** Replaces the memory by `size` zeroed samples; both positions restart at 0. */
     void allocate (int32_t size)

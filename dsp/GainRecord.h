@@ -25,6 +25,9 @@ struct GainRecord
     /** One step of the smoothed gain; call once per sample. */
     double nextGain() noexcept      { return smoother.nextValue (target); }
 
+    /** numSamples of nextGain into gains. */
+    void nextGains (double* gains, int numSamples) noexcept     { smoother.nextValues (target, gains, numSamples); }
+
     double target = 1.0;
     AudioDev::Smoothing::SmootherGeneric<double> smoother;
 };
@@ -36,6 +39,16 @@ struct FlaggedGainRecord
 
     /** One step of the gain; with smoothing off the target itself, the smoother untouched. */
     double nextGain() noexcept      { return smoothingOn ? smoother.nextValue (target) : target; }
+
+    /** numSamples of nextGain into gains. */
+    void nextGains (double* gains, int numSamples) noexcept
+    {
+        if (smoothingOn)
+            smoother.nextValues (target, gains, numSamples);
+        else
+            for (int i = 0; i < numSamples; ++i)
+                gains[i] = target;
+    }
 
     double target = 1.0;
     bool smoothingOn = true;

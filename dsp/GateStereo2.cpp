@@ -119,7 +119,8 @@ void GateStereo2::processSample (double& left, double& right) noexcept
     follower.processSample (g);
     gainDb = g;
 
-    const double lin = std::pow (10.0, gainDb / 20.0);
+    // pow (10, +-0) is exactly 1: an open gate needs no power.
+    const double lin = gainDb == 0.0 ? 1.0 : std::pow (10.0, gainDb / 20.0);
 
     outputHook (&left, &right);
 

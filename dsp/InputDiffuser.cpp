@@ -44,3 +44,12 @@ void InputDiffuser::processSample (double* left, double* right) noexcept
         rightStages[k].processSample (right);
     }
 }
+
+void InputDiffuser::processBlock (double* left, double* right, int numSamples) noexcept
+{
+    for (size_t k = 0; k < (size_t) numStages; ++k)
+    {
+        leftStages[k].processBlock (left, numSamples);
+        rightStages[k].processBlock (right, numSamples);
+    }
+}

@@ -27,6 +27,10 @@ public:
     /** The left sample through the left stages and the right through the right ones, in place. */
     void processSample (double* left, double* right) noexcept;
 
+    /** numSamples of processSample, in place, a stage at a time: each stage
+        keeps its own memory, so it meets the same samples in the same order. */
+    void processBlock (double* left, double* right, int numSamples) noexcept;
+
     std::array<Stage, numStages> leftStages;
     std::array<Stage, numStages> rightStages;
     std::array<double, numStages> stageMs { 14.7011, 5.0021, 1.7011 };

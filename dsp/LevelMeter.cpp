@@ -1,7 +1,122 @@
 #include "LevelMeter.h"
 
+#include "Lanes.h"
+#include "VectorPath.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+// Most samples a meter sees lie below its level and only pull it down by a
+// tiny step: env + (dB - env) x releaseCoef, releaseCoef about 4e-5 (2.5 s at
+// 44.1 kHz). The last bits of dB then hardly ever reach the rounded result, so
+// the library's exact 20 log10 |x| is needed only when a close estimate leaves
+// it open. The estimate e lies within estimateTolerance (e) of the library's
+// value: when the step rounds to the same env for d = e - tolerance and for
+// d = e + tolerance, it rounds to that env for every d between (each operation
+// is monotonic in d), the library's value included. Otherwise, and whenever
+// the level may rise, the library is asked as before.
+namespace
+{
+constexpr int estimateBlock = 64;
+
+/** 20 log10 |x| to within 2 units in the last place for finite normal |x|
+    (anything for other x): |x| = 2^k f with f in
+    [sqrt(1/2), sqrt(2)), log10 |x| = k log10 (2) + 2 atanh (s) / ln 10 with
+    s = (f - 1) / (f + 1), |s| < 0.172, the series s + s^3/3 + ... + s^19/19
+    (the rest is below 1e-17 of it). log10 (2) is split so that k times its
+    leading 41 bits is exact; the rounding of the final sum and of the factor
+    20 dominates the error. Lane by lane. */
+template <bool bounds>
+struct EstimateDb
+{
+    /** The estimates into estimate; or, with bounds, the estimates less and
+        plus their tolerance into estimate and upper, and an upper bound of
+        infinity where |x| is below LevelMeter::floorAmplitude, infinite or
+        not a number (where the meters never take the estimate). */
+    static LUMENFALL_KERNEL void run (const double* x, double* estimate, double* upper, int numSamples) noexcept
+    {
+        using namespace AudioDev::Lanes;
+        constexpr double twoPow52 = 4503599627370496.0;
+        constexpr double log10Of2High = 0x1.34413509f4000p-2; // 41 bits: k x this is exact for |k| < 2^12
+        constexpr double log10Of2Low = 0x1.cff7988f8959bp-41;  // log10 (2) - log10Of2High
+        constexpr double twoOverLn10 = 0x1.bcb7b1526e50ep-1;   // 2 / ln 10
+
+        for (int k = 0; k < numSamples; k += width)
+        {
+            Double4 v;
+
+            if (k + width <= numSamples)
+                v = load (x + k);
+            else
+                for (int j = 0; j < width; ++j)
+                    v[j] = k + j < numSamples ? x[k + j] : 1.0;
+
+            Mask4 bits;
+            std::memcpy (&bits, &v, sizeof bits);
+            bits &= INT64_MAX;                                   // |x|
+
+            // Exponent as a double (2^52 + e - 2^52), mantissa f in [1, 2).
+            const Mask4 exponentBits = (bits >> 52) | 0x4330000000000000;
+            Double4 exponent;
+            std::memcpy (&exponent, &exponentBits, sizeof exponent);
+            exponent = exponent - (twoPow52 + 1023.0);
+
+            const Mask4 mantissaBits = (bits & 0x000fffffffffffff) | 0x3ff0000000000000;
+            Double4 f;
+            std::memcpy (&f, &mantissaBits, sizeof f);
+
+            // f in [sqrt(1/2), sqrt(2)): halving is exact.
+            const Mask4 high = f > 1.4142135623730951;
+            f = select (high, f * 0.5, f);
+            exponent = select (high, exponent + 1.0, exponent);
+
+            const Double4 s = (f - 1.0) / (f + 1.0);
+            const Double4 z = s * s;
+            Double4 series = broadcast (1.0 / 19.0);
+            series = series * z + 1.0 / 17.0;
+            series = series * z + 1.0 / 15.0;
+            series = series * z + 1.0 / 13.0;
+            series = series * z + 1.0 / 11.0;
+            series = series * z + 1.0 / 9.0;
+            series = series * z + 1.0 / 7.0;
+            series = series * z + 1.0 / 5.0;
+            series = series * z + 1.0 / 3.0;
+            series = series * z + 1.0;
+
+            const Double4 log10x = exponent * log10Of2High + (exponent * log10Of2Low + s * series * twoOverLn10);
+            Double4 dB = log10x * 20.0, upperBound {};
+
+            if constexpr (bounds)
+            {
+                // LevelMeter::estimateTolerance lane by lane.
+                Mask4 dBBits;
+                std::memcpy (&dBBits, &dB, sizeof dBBits);
+                dBBits &= INT64_MAX;
+                Double4 size;
+                std::memcpy (&size, &dBBits, sizeof size);
+                const Double4 tolerance = 1.0e-14 + size * 0x1p-49;
+
+                Double4 magnitude;
+                std::memcpy (&magnitude, &bits, sizeof magnitude);
+                const Mask4 taken = (magnitude >= LevelMeter::floorAmplitude) & (magnitude <= std::numeric_limits<double>::max());
+                upperBound = select (taken, dB + tolerance, broadcast (std::numeric_limits<double>::infinity()));
+                dB = dB - tolerance;
+            }
+
+            for (int j = 0; j < width && k + j < numSamples; ++j)
+            {
+                estimate[k + j] = dB[j];
+
+                if constexpr (bounds)
+                    upper[k + j] = upperBound[j];
+            }
+        }
+    }
+};
+} // namespace
 
 LevelMeter::LevelMeter()
 {
@@ -28,4 +143,48 @@ void LevelMeter::pushSample (double x) noexcept
 float LevelMeter::getNormalisedLevel() const noexcept
 {
     return (float) (1.0 - std::min (getLevelDb(), 0.0) / floorDb);
+}
+
+void LevelMeter::pushSamples (const double* x, int numSamples) noexcept
+{
+    double lowest[estimateBlock], highest[estimateBlock];
+    const double releaseCoef = envelopeDb.releaseCoef;
+
+    for (int start = 0; start < numSamples; start += estimateBlock)
+    {
+        const int n = std::min (estimateBlock, numSamples - start);
+        AudioDev::VectorPath::run<EstimateDb<true>> (x + start, lowest, highest, n);
+
+        for (int k = 0; k < n; ++k)
+        {
+            // Surely below the level: the step down may not need the exact dB.
+            const double e = envelopeDb.envelope;
+
+            if (highest[k] < e && releaseCoef > 0.0)
+            {
+                const double stepFromLowest = e + (lowest[k] - e) * releaseCoef;
+                const double stepFromHighest = e + (highest[k] - e) * releaseCoef;
+
+                if (stepFromLowest == stepFromHighest)
+                {
+                    envelopeDb.envelope = stepFromLowest;
+
+                    if (envelopeDb.envelope != 0.0 && std::abs (envelopeDb.envelope) < 2.22507e-308)
+                        envelopeDb.envelope = 0.0;
+
+                    continue;
+                }
+            }
+
+            pushSample (x[start + k]);
+        }
+    }
+
+    // The level the editor reads, as after every sample (the level equals the follower's state).
+    levelDb.store (envelopeDb.envelope, std::memory_order_relaxed);
+}
+
+void LevelMeter::estimateDb (const double* x, double* dB, int numSamples) noexcept
+{
+    AudioDev::VectorPath::run<EstimateDb<false>> (x, dB, (double*) nullptr, numSamples);
 }

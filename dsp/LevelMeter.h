@@ -22,6 +22,25 @@ public:
         a non-finite sample is ignored so that it cannot stick in the meter. */
     void pushSample (double x) noexcept;
 
+    /** numSamples of pushSample, with the same result, for less work: see
+        LevelMeter.cpp. */
+    void pushSamples (const double* x, int numSamples) noexcept;
+
+    /** A close estimate of 20 log10 |x| for finite |x| of at least the
+        smallest normal double (meaningless for other x), the one pushSamples
+        works with. */
+    static void estimateDb (const double* x, double* dB, int numSamples) noexcept;
+
+    /** How far an estimate may lie from the library's 20 log10 |x| at most.
+        Both lie within a few units in the last place of the true value: the
+        library's log10 within 2 (its documented bound; times 20 and rounded),
+        the estimate within about 2. The allowance is 15 units and more, so
+        each is covered several times over. */
+    static double estimateTolerance (double estimate) noexcept
+    {
+        return 1.0e-14 + (estimate < 0.0 ? -estimate : estimate) * 0x1p-49;
+    }
+
     /** Current level in dB, floorDb..0 for samples up to full scale. */
     double getLevelDb() const noexcept         { return levelDb.load (std::memory_order_relaxed); }
 

@@ -47,9 +47,16 @@ public:
     /** Replaces the pair by the core's output; before prepare the pair stays unchanged. */
     void processSample (double* left, double* right) noexcept override;
 
+    /** The delays of the lines' swept allpasses for a stretch, by line. */
+    using SweepMemos = std::array<ReverbLine::LineAllPass::SweepMemo, numLines>;
+
     /** numSamples calls of processSample, each after setModDepth (modDepth[i])
-        when modDepth is given; the same output, computed a block at a time. */
-    void processBlock (double* left, double* right, int numSamples, const double* modDepth) noexcept;
+        when modDepth is given; the same output, computed a block at a time.
+        sweepMemos, if given, are shared with another core run over the same
+        stretch: where its lines sweep alike (the same settings, LFOs in step)
+        the second core takes the first one's delays. */
+    void processBlock (double* left, double* right, int numSamples, const double* modDepth,
+                       SweepMemos* sweepMemos = nullptr) noexcept;
 
     /** Decay time (RT60) in ms; recomputes the ring gain. 0 or less gives no recirculation. */
     void setDecay (double ms) noexcept override;
@@ -89,7 +96,7 @@ private:
     int chunkLength (int maxSamples) const noexcept;
     /** numSamples <= chunkLength samples, a line at a time: every line's outputs
         first, then each line's inputs from its predecessor's outputs. */
-    void processChunk (double* left, double* right, int numSamples, const double* modDepth) noexcept;
+    void processChunk (double* left, double* right, int numSamples, const double* modDepth, SweepMemos* sweepMemos) noexcept;
 
     SmootherGeneric<double> inputGainSmoother;
     SmootherGeneric<double> feedbackSmoother;
@@ -104,7 +111,7 @@ private:
 
     // Scratch for processChunk.
     double lineOutput[numLines][maxChunk];
-    double lineInput[maxChunk];
+    double lineInput[numLines][maxChunk];
     double ringGain[maxChunk];
     double dryLeft[maxChunk], dryRight[maxChunk];
     double depthMs[maxChunk];

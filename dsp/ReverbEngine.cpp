@@ -1,5 +1,9 @@
 #include "ReverbEngine.h"
 
+#include "Lanes.h"
+#include "StereoLanes.h"
+#include "VectorPath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -71,6 +75,105 @@ void prepareBank (CrossoverFilterBank& bank, double sampleRate) noexcept
     bank.reset();
     bank.update();
 }
+
+/** The four colour bands in series over a stretch of stereo samples, in
+    place, as a wavefront: band b works on sample k - b while band 0 takes
+    sample k, so the four bands' left and right channels fill two four-lane
+    vectors and every step is independent of the others' results within it.
+    Lanes 0..7 are band 0 left, band 0 right, band 1 left, ... band 3 right.
+    In the first and last three steps some bands have nothing to do; their
+    lanes are computed but keep their state. Each lane computes exactly a
+    BiquadChannel step. */
+struct ColourChain
+{
+    using Double4 = AudioDev::Lanes::Double4;
+    using Mask4 = AudioDev::Lanes::Mask4;
+    using Pair = AudioDev::StereoLanes::Pair;
+
+    struct Half
+    {
+        Double4 b0, b1, b2, a1, a2, x1, x2, y1, y2;
+
+        LUMENFALL_KERNEL Double4 step (Double4 x, Mask4 active) noexcept
+        {
+            Double4 y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+
+            // y != 0 and |y| < 2.22507e-308 become 0, as in BiquadChannel.
+            const Mask4 signBit { INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN };
+            const Double4 magnitude = (Double4) ((Mask4) y & ~signBit);
+            const Mask4 tiny = (y != 0.0) & (magnitude < 2.22507e-308);
+            y = tiny ? Double4 {} : y;
+
+            x2 = active ? x1 : x2;
+            x1 = active ? x : x1;
+            y2 = active ? y1 : y2;
+            y1 = active ? y : y1;
+            return y;
+        }
+    };
+
+    static LUMENFALL_KERNEL void run (StereoBiquad* bands, Pair* signal, int numSamples) noexcept
+    {
+        static_assert (ReverbEngine::numColourBands == 4, "two vectors of four lanes hold four stereo bands");
+
+        Half halves[2];
+
+        for (int h = 0; h < 2; ++h)
+        {
+            const BiquadChannel* c[4] { &bands[2 * h].left, &bands[2 * h].right, &bands[2 * h + 1].left, &bands[2 * h + 1].right };
+            auto& v = halves[h];
+            v.b0 = Double4 { c[0]->b0, c[1]->b0, c[2]->b0, c[3]->b0 };
+            v.b1 = Double4 { c[0]->b1, c[1]->b1, c[2]->b1, c[3]->b1 };
+            v.b2 = Double4 { c[0]->b2, c[1]->b2, c[2]->b2, c[3]->b2 };
+            v.a1 = Double4 { c[0]->a1, c[1]->a1, c[2]->a1, c[3]->a1 };
+            v.a2 = Double4 { c[0]->a2, c[1]->a2, c[2]->a2, c[3]->a2 };
+            v.x1 = Double4 { c[0]->x1, c[1]->x1, c[2]->x1, c[3]->x1 };
+            v.x2 = Double4 { c[0]->x2, c[1]->x2, c[2]->x2, c[3]->x2 };
+            v.y1 = Double4 { c[0]->y1, c[1]->y1, c[2]->y1, c[3]->y1 };
+            v.y2 = Double4 { c[0]->y2, c[1]->y2, c[2]->y2, c[3]->y2 };
+        }
+
+        const Mask4 all { -1, -1, -1, -1 };
+        Double4 out0 {}, out1 {}; // the previous step's outputs
+
+        for (int t = 0; t < numSamples + 3; ++t)
+        {
+            const Pair in = t < numSamples ? signal[t] : Pair {};
+            const Double4 x0 { in[0], in[1], out0[0], out0[1] };
+            const Double4 x1 = __builtin_shuffle (out0, out1, Mask4 { 2, 3, 4, 5 });
+
+            if (t >= 3 && t < numSamples)
+            {
+                out0 = halves[0].step (x0, all);
+                out1 = halves[1].step (x1, all);
+            }
+            else
+            {
+                // Band b works on sample t - b, if there is one.
+                const auto active = [t, numSamples] (int band) { return t - band >= 0 && t - band < numSamples ? (int64_t) -1 : (int64_t) 0; };
+                out0 = halves[0].step (x0, Mask4 { active (0), active (0), active (1), active (1) });
+                out1 = halves[1].step (x1, Mask4 { active (2), active (2), active (3), active (3) });
+            }
+
+            if (t >= 3)
+                signal[t - 3] = Pair { out1[2], out1[3] };
+        }
+
+        for (int h = 0; h < 2; ++h)
+        {
+            BiquadChannel* c[4] { &bands[2 * h].left, &bands[2 * h].right, &bands[2 * h + 1].left, &bands[2 * h + 1].right };
+            const auto& v = halves[h];
+
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                c[lane]->x1 = v.x1[lane];
+                c[lane]->x2 = v.x2[lane];
+                c[lane]->y1 = v.y1[lane];
+                c[lane]->y2 = v.y2[lane];
+            }
+        }
+    }
+};
 } // namespace
 
 ReverbEngine::ReverbEngine()
@@ -287,135 +390,224 @@ void ReverbEngine::processBlock (double* left, double* right, int numSamples, co
 
 void ReverbEngine::processChunk (double* left, double* right, int numSamples, const double* modDepth) noexcept
 {
-    // Each stage keeps its own state, so running the stages ahead of the cores
-    // over the whole stretch, then the cores, then the stages after them gives
-    // every stage the same samples in the same order as one sample at a time.
+    // The stages' own arithmetic is inlined here, so the AVX2 build of it
+    // (three-operand instructions, wider lanes where they apply) pays off.
+    AudioDev::VectorPath::run<Chunk> (this, left, right, numSamples, modDepth);
+}
+
+struct ReverbEngine::Chunk
+{
+    static LUMENFALL_KERNEL void run (ReverbEngine* engine, double* left, double* right, int numSamples, const double* modDepth) noexcept
+    {
+        engine->runChunk (left, right, numSamples, modDepth);
+    }
+};
+
+void ReverbEngine::runChunk (double* left, double* right, int numSamples, const double* modDepth) noexcept
+{
+    using AudioDev::StereoLanes::BiquadPair;
+    using AudioDev::StereoLanes::FirstOrderPair;
+    using AudioDev::StereoLanes::Pair;
+    using AudioDev::StereoLanes::pair;
+    using AudioDev::StereoLanes::SectionPair;
+
+    // Each stage keeps its own state, so running each stage (or a few of them)
+    // over the whole stretch before the next gives every stage the same
+    // samples in the same order as one sample at a time. Short loops also let
+    // the processor work on several samples at once: each filter depends on
+    // its own previous output only. Left and right share the instructions of
+    // each stereo filter (StereoLanes.h).
     double xL[maxChunk], xR[maxChunk]; // the engine's input
+    double uL[maxChunk], uR[maxChunk]; // shaped, reversed, brightened
     double dL[maxChunk], dR[maxChunk]; // diffused
     double aL[maxChunk], aR[maxChunk]; // core 1
     double bL[maxChunk], bR[maxChunk]; // core 2
+    Pair t[maxChunk];                  // the cores' and the early path's sum, then the processed wet signal
 
     // The diffuser and the early path take part only with a synced start and no freeze.
     const double diffusedTarget = startSync && ! frozen ? 1.0 : 0.0;
     const bool split = dualBand && ! eco;
 
+    // Every smoother's steps for the stretch (each keeps its own state).
+    double diffusionWeight[maxChunk], earlyWeight[maxChunk], colourGain[maxChunk];
+    double sideGains[maxChunk], monoBlend[maxChunk], preDelays[maxChunk], finalMix[maxChunk];
+    diffusionWeightSmoother.nextValues (diffusedTarget, diffusionWeight, numSamples);
+    earlyWeightSmoother.nextValues (diffusedTarget, earlyWeight, numSamples);
+    colourInputGain.nextGains (colourGain, numSamples);
+    sideGainSmoother.nextValues (sideGain, sideGains, numSamples);
+    monoSmoother.nextValues (monoAmount, monoBlend, numSamples);
+
+    // The pre-delay glides towards a target the lines can hold.
+    double preDelayTarget = preDelayMs;
+
+    if (! (preDelayTarget > 0.0)) // also NaN
+        preDelayTarget = 0.0;
+    else if (preDelayTarget > maxPreDelayMs)
+        preDelayTarget = maxPreDelayMs;
+
+    preDelaySmoother.nextValues (preDelayTarget, preDelays, numSamples);
+    finalMixSmoother.nextValues (1.0, finalMix, numSamples);
+
+    // Transient shaping, then the reverse buffer (which always records).
     for (int k = 0; k < numSamples; ++k)
     {
         xL[k] = left[k];
         xR[k] = right[k];
-
-        // Transient shaping, then the reverse buffer (which always records).
         const double shape = transientShaper.processSample (xL[k], xR[k]);
-        double uL = xL[k] * shape;
-        double uR = xR[k] * shape;
-        reverseBuffer.processSample (&uL, &uR, reverse);
+        uL[k] = xL[k] * shape;
+        uR[k] = xR[k] * shape;
+        reverseBuffer.processSample (&uL[k], &uR[k], reverse);
+    }
 
-        if (sparklePre.moving)
-            sparklePre.update();
+    // Sparkle ahead of the diffuser.
+    {
+        BiquadPair shelf;
+        shelf.load (sparklePre.left, sparklePre.right);
 
-        uL = sparklePre.left.processSample (uL);
-        uR = sparklePre.right.processSample (uR);
-
-        dL[k] = uL;
-        dR[k] = uR;
-        inputDiffuser.processSample (&dL[k], &dR[k]);
-
-        const double w = diffusionWeightSmoother.nextValue (diffusedTarget);
-        const double cL = (1.0 - w) * uL + w * dL[k];
-        const double cR = (1.0 - w) * uR + w * dR[k];
-
-        aL[k] = cL;
-        aR[k] = cR;
-
-        if (split)
+        for (int k = 0; k < numSamples; ++k)
         {
-            lowBand.processSample (&aL[k], &aR[k]);
-            bL[k] = cL;
-            bR[k] = cR;
-            highBand.processSample (&bL[k], &bR[k]);
+            if (sparklePre.moving)
+            {
+                sparklePre.update();
+                shelf.loadCoefficients (sparklePre.left, sparklePre.right);
+            }
+
+            const Pair u = shelf.process (pair (uL[k], uR[k]));
+            uL[k] = dL[k] = u[0];
+            uR[k] = dR[k] = u[1];
+        }
+
+        shelf.save (sparklePre.left, sparklePre.right);
+    }
+
+    inputDiffuser.processBlock (dL, dR, numSamples);
+
+    // The cores' input: the diffused share, split into bands while core 2 runs.
+    for (int k = 0; k < numSamples; ++k)
+    {
+        const double w = diffusionWeight[k];
+        aL[k] = (1.0 - w) * uL[k] + w * dL[k];
+        aR[k] = (1.0 - w) * uR[k] + w * dR[k];
+    }
+
+    if (split)
+    {
+        const int sections = lowBand.numSectionsPerChannel();
+        constexpr int right0 = CrossoverFilterBank::maxSectionsPerChannel;
+
+        for (int s = 0; s < sections; ++s)
+        {
+            SectionPair low, high;
+            low.load (lowBand.sections[s], lowBand.sections[right0 + s]);
+            high.load (highBand.sections[s], highBand.sections[right0 + s]);
+
+            for (int k = 0; k < numSamples; ++k)
+            {
+                // Section 0 of both banks takes the same input.
+                const Pair l = low.process (pair (aL[k], aR[k]));
+                const Pair h = high.process (s == 0 ? pair (aL[k], aR[k]) : pair (bL[k], bR[k]));
+                aL[k] = l[0];
+                aR[k] = l[1];
+                bL[k] = h[0];
+                bR[k] = h[1];
+            }
+
+            low.save (lowBand.sections[s], lowBand.sections[right0 + s]);
+            high.save (highBand.sections[s], highBand.sections[right0 + s]);
+        }
+
+        for (int k = 0; k < numSamples; ++k)
+        {
             bL[k] = -bL[k];
             bR[k] = -bR[k];
         }
     }
 
-    core1.processBlock (aL, aR, numSamples, modDepth);
+    // The cores' lines sweep alike while their settings agree and their LFOs
+    // run in step: the second takes the first one's delays.
+    core1.processBlock (aL, aR, numSamples, modDepth, &sweepMemos);
 
     if (split)
-        core2.processBlock (bL, bR, numSamples, modDepth);
+        core2.processBlock (bL, bR, numSamples, modDepth, &sweepMemos);
     else if (modDepth != nullptr)
         core2.setModDepth (modDepth[numSamples - 1]); // idle, but it follows the depth
 
+    // The wet sum and the early path: the diffused signal, damped and brightened.
+    {
+        FirstOrderPair earlyLowPass, earlyHighPass;
+        earlyLowPass.load (earlyLowPassLeft, earlyLowPassRight);
+        earlyHighPass.load (earlyHighPassLeft, earlyHighPassRight);
+        BiquadPair shelf;
+        shelf.load (sparklePost.left, sparklePost.right);
+
+        for (int k = 0; k < numSamples; ++k)
+        {
+            const Pair wet = (split ? pair (aL[k] + bL[k], aR[k] + bR[k]) : pair (aL[k], aR[k])) * outputGain;
+            Pair early = earlyHighPass.process (earlyLowPass.process (pair (dL[k], dR[k])));
+
+            if (sparklePost.moving)
+            {
+                sparklePost.update();
+                shelf.loadCoefficients (sparklePost.left, sparklePost.right);
+            }
+
+            early = shelf.process (early);
+            const double e = earlyWeight[k];
+            t[k] = wet + e * early;
+        }
+
+        earlyLowPass.save (earlyLowPassLeft, earlyLowPassRight);
+        earlyHighPass.save (earlyHighPassLeft, earlyHighPassRight);
+        shelf.save (sparklePost.left, sparklePost.right);
+    }
+
+    // Side cleanup, then the tone tilt.
+    {
+        BiquadPair lowShelf, highShelf;
+        lowShelf.load (toneLowShelf.left, toneLowShelf.right);
+        highShelf.load (toneHighShelf.left, toneHighShelf.right);
+
+        for (int k = 0; k < numSamples; ++k)
+        {
+            const double tL = t[k][0], tR = t[k][1];
+            const double cleanSide = sideHighPass.processSample ((tL - tR) * 0.5);
+            const double cleanMid = (tL + tR) * 0.5;
+            t[k] = highShelf.process (lowShelf.process (pair (cleanMid + cleanSide, cleanMid - cleanSide)));
+        }
+
+        lowShelf.save (toneLowShelf.left, toneLowShelf.right);
+        highShelf.save (toneHighShelf.left, toneHighShelf.right);
+    }
+
+    // Colour.
+    for (int k = 0; k < numSamples; ++k)
+        t[k] = t[k] * colourGain[k];
+
+    AudioDev::VectorPath::run<ColourChain> (colourEq, t, numSamples);
+
     for (int k = 0; k < numSamples; ++k)
     {
-        double wetL = split ? aL[k] + bL[k] : aL[k];
-        double wetR = split ? aR[k] + bR[k] : aR[k];
-        wetL *= outputGain;
-        wetR *= outputGain;
-
-        // Early path: the diffused signal, damped and brightened.
-        double eL = earlyHighPassLeft.processSample (earlyLowPassLeft.processSample (dL[k]));
-        double eR = earlyHighPassRight.processSample (earlyLowPassRight.processSample (dR[k]));
-
-        if (sparklePost.moving)
-            sparklePost.update();
-
-        eL = sparklePost.left.processSample (eL);
-        eR = sparklePost.right.processSample (eR);
-
-        const double e = earlyWeightSmoother.nextValue (diffusedTarget);
-        const double tL = wetL + e * eL;
-        const double tR = wetR + e * eR;
-
-        // Side cleanup.
-        const double cleanSide = sideHighPass.processSample ((tL - tR) * 0.5);
-        const double cleanMid = (tL + tR) * 0.5;
-        double L = cleanMid + cleanSide;
-        double R = cleanMid - cleanSide;
-
-        // Tone tilt.
-        L = toneLowShelf.left.processSample (L);
-        R = toneLowShelf.right.processSample (R);
-        L = toneHighShelf.left.processSample (L);
-        R = toneHighShelf.right.processSample (R);
-
-        // Colour.
-        const double colourGain = colourInputGain.nextGain();
-        L *= colourGain;
-        R *= colourGain;
-
-        for (auto& band : colourEq)
-        {
-            L = band.left.processSample (L);
-            R = band.right.processSample (R);
-        }
+        double L = t[k][0], R = t[k][1];
 
         // Width: side gain, then the blend towards mono.
         const double mid = (L + R) * 0.5;
-        const double side = (L - R) * 0.5 * sideGainSmoother.nextValue (sideGain);
+        const double side = (L - R) * 0.5 * sideGains[k];
         L = mid + side;
         R = mid - side;
-        const double m = monoSmoother.nextValue (monoAmount);
+        const double m = monoBlend[k];
         const double mono = (L + R) * 0.5;
         L = (1.0 - m) * L + m * mono;
         R = (1.0 - m) * R + m * mono;
 
         ducker.processSample (&L, &R, (xL[k] + xR[k]) * 0.5);
 
-        // Pre-delay, gliding towards a target the lines can hold.
-        double preDelayTarget = preDelayMs;
-
-        if (! (preDelayTarget > 0.0)) // also NaN
-            preDelayTarget = 0.0;
-        else if (preDelayTarget > maxPreDelayMs)
-            preDelayTarget = maxPreDelayMs;
-
-        const double p = preDelaySmoother.nextValue (preDelayTarget);
-        preDelayLeft.setDelayMs (p);
-        preDelayRight.setDelayMs (p);
+        // Pre-delay.
+        preDelayLeft.setDelayMs (preDelays[k]);
+        preDelayRight.setDelayMs (preDelays[k]);
         preDelayLeft.processSample (&L);
         preDelayRight.processSample (&R);
 
-        const double a = finalMixSmoother.nextValue (1.0);
+        const double a = finalMix[k];
         left[k] = (1.0 - a) * xL[k] + a * L;
         right[k] = (1.0 - a) * xR[k] + a * R;
     }

@@ -17,6 +17,7 @@
 #include "SmootherGeneric.h"
 #include "TapDelay.h"
 #include "TransientShaper.h"
+#include "VectorPath.h"
 
 /** The complete wet path of the reverb, one stereo sample at a time.
 
@@ -155,5 +156,11 @@ private:
 
     void processChunk (double* left, double* right, int numSamples, const double* modDepth) noexcept;
 
+    /** processChunk's body, built for each vector path through Chunk. */
+    LUMENFALL_KERNEL void runChunk (double* left, double* right, int numSamples, const double* modDepth) noexcept;
+    struct Chunk;
+
     double maxPreDelayMs = 0.0;
+    /** Scratch shared by the two cores over a stretch. */
+    ReverbAPL::SweepMemos sweepMemos;
 };

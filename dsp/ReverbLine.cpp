@@ -1,6 +1,10 @@
 #include "ReverbLine.h"
 
+#include "Lanes.h"
+#include "VectorPath.h"
+
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 namespace
@@ -69,84 +73,192 @@ void ReverbLine::processSample (double* sample) noexcept
     *sample = (1.0 - f) * damped + f * y;
 }
 
-void ReverbLine::renderOutput (double* output, int numSamples) noexcept
+namespace
 {
-    // The same reads and arithmetic as processSample. The read position walks
-    // on from where it stands; the writes that come with feedInput lie at
-    // least one delay ahead of every read made here.
-    auto p = ring.getPositions();
-    const float* memory = ring.data();
-    double y[maxBlock];
+constexpr int laneCapacity = ReverbLine::maxLanes;
 
-    // The delayed samples, in stretches in which the read position does not
-    // wrap: plain loops that the compiler vectorises.
-    for (int k = 0; k < numSamples;)
+/** One FirstOrderFilter of many lines, one line per lane. */
+struct FilterLanes
+{
+    void pack (const FirstOrderFilter& f, int lane) noexcept
     {
-        if (p.readIndex == 0) // the sample before lies at the far end
-        {
-            const double a = memory[0];
-            y[k++] = a + ((double) memory[p.size - 1] - a) * p.fraction;
-            p.skip (1);
-            continue;
-        }
-
-        const int n = std::min (numSamples - k, p.size - p.readIndex);
-        const float* now = memory + p.readIndex;
-        const float* before = now - 1;
-
-        for (int j = 0; j < n; ++j)
-        {
-            const double a = now[j];
-            y[k + j] = a + ((double) before[j] - a) * p.fraction;
-        }
-
-        p.skip (n);
-        k += n;
+        b0[lane] = f.b0, b1[lane] = f.b1, a1[lane] = f.a1, x1[lane] = f.x1, y1[lane] = f.y1;
     }
 
-    // Damping and the freeze crossfade on local copies, which the compiler can
-    // keep in registers (it cannot tell that output leaves the members alone).
-    auto hp = highPass;
-    auto lp = lowPass;
-    auto freeze = freezeSmoother;
-    const double freezeTarget = frozen ? 1.0 : 0.0;
-    bool settled = freezeSettled;
-
-    for (int k = 0; k < numSamples; ++k)
+    void unpack (FirstOrderFilter& f, int lane) const noexcept
     {
-        const double damped = lp.processSample (hp.processSample (y[k]));
-        const double f = glide (freeze, freezeTarget, settled);
-        output[k] = (1.0 - f) * damped + f * y[k];
+        f.x1 = x1[lane], f.y1 = y1[lane];
     }
 
-    highPass = hp;
-    lowPass = lp;
-    freezeSmoother = freeze;
-    freezeSettled = settled;
+    /** One sample of four lanes from lane j on. */
+    LUMENFALL_KERNEL AudioDev::Lanes::Double4 step (int j, AudioDev::Lanes::Double4 x) noexcept
+    {
+        using AudioDev::Lanes::load;
+        using AudioDev::Lanes::store;
+        const auto y = load (b0 + j) * x + load (b1 + j) * load (x1 + j) - load (a1 + j) * load (y1 + j);
+        store (x1 + j, x);
+        store (y1 + j, y);
+        return y;
+    }
+
+    double b0[laneCapacity], b1[laneCapacity], a1[laneCapacity], x1[laneCapacity], y1[laneCapacity];
+};
+
+/** The damping filters and freeze fades of many lines, one line per lane. */
+struct DampingLanes
+{
+    FilterLanes high, low;
+    double fadeCurrent[laneCapacity], fadePrevious[laneCapacity], fadeCoefficient[laneCapacity], fadeTarget[laneCapacity];
+    /** All ones where the fade moved at the last step. */
+    int64_t fadeMoving[laneCapacity];
+};
+
+/** Per sample and lane the same steps as ReverbLine::processSample after the
+    ring: high-pass, low-pass, one step of the freeze fade and the crossfade.
+    A fade that has settled onto its target stays there when stepped again
+    (current = previous = target), so every lane is stepped alike. The rows
+    of signals (one per lane, samples along the row) are read and written four
+    samples of four lanes at a time, turned by a 4 x 4 transposition. */
+struct DampLanes
+{
+    using Double4 = AudioDev::Lanes::Double4;
+    using Mask4 = AudioDev::Lanes::Mask4;
+
+    /** Rows to columns and back (its own inverse). */
+    static LUMENFALL_KERNEL void transpose (Double4& a, Double4& b, Double4& c, Double4& d) noexcept
+    {
+        const Double4 ab02 = __builtin_shuffle (a, b, Mask4 { 0, 4, 2, 6 });
+        const Double4 ab13 = __builtin_shuffle (a, b, Mask4 { 1, 5, 3, 7 });
+        const Double4 cd02 = __builtin_shuffle (c, d, Mask4 { 0, 4, 2, 6 });
+        const Double4 cd13 = __builtin_shuffle (c, d, Mask4 { 1, 5, 3, 7 });
+        a = __builtin_shuffle (ab02, cd02, Mask4 { 0, 1, 4, 5 });
+        b = __builtin_shuffle (ab13, cd13, Mask4 { 0, 1, 4, 5 });
+        c = __builtin_shuffle (ab02, cd02, Mask4 { 2, 3, 6, 7 });
+        d = __builtin_shuffle (ab13, cd13, Mask4 { 2, 3, 6, 7 });
+    }
+
+    /** One sample of four lanes from j on. */
+    static LUMENFALL_KERNEL Double4 step (DampingLanes& d, int j, Double4 y) noexcept
+    {
+        using namespace AudioDev::Lanes;
+
+        const Double4 h = d.high.step (j, y);
+        const Double4 l = d.low.step (j, h);
+
+        const Double4 current = load (d.fadeCurrent + j);
+        const Double4 previous = load (d.fadePrevious + j);
+        const Double4 target = load (d.fadeTarget + j);
+        const Double4 next = (target - current) * load (d.fadeCoefficient + j) + current;
+        const Mask4 moving = next != previous;
+        const Double4 f = select (moving, next, target);
+        store (d.fadePrevious + j, select (moving, current, target));
+        store (d.fadeCurrent + j, f);
+        std::memcpy (d.fadeMoving + j, &moving, sizeof moving);
+
+        return (1.0 - f) * l + f * y;
+    }
+
+    static LUMENFALL_KERNEL void run (DampingLanes* lanes, double (*signals)[ReverbLine::maxBlock], int numLanes, int numSamples) noexcept
+    {
+        using namespace AudioDev::Lanes;
+        auto& d = *lanes;
+        const int whole = numSamples / width * width;
+
+        for (int k = 0; k < whole; k += width)
+        {
+            for (int j = 0; j < numLanes; j += width)
+            {
+                Double4 s0 = load (signals[j] + k), s1 = load (signals[j + 1] + k);
+                Double4 s2 = load (signals[j + 2] + k), s3 = load (signals[j + 3] + k);
+                transpose (s0, s1, s2, s3);
+                s0 = step (d, j, s0);
+                s1 = step (d, j, s1);
+                s2 = step (d, j, s2);
+                s3 = step (d, j, s3);
+                transpose (s0, s1, s2, s3);
+                store (signals[j] + k, s0);
+                store (signals[j + 1] + k, s1);
+                store (signals[j + 2] + k, s2);
+                store (signals[j + 3] + k, s3);
+            }
+        }
+
+        for (int k = whole; k < numSamples; ++k)
+        {
+            for (int j = 0; j < numLanes; j += width)
+            {
+                const Double4 out = step (d, j, Double4 { signals[j][k], signals[j + 1][k], signals[j + 2][k], signals[j + 3][k] });
+
+                for (int lane = 0; lane < width; ++lane)
+                    signals[j + lane][k] = out[lane];
+            }
+        }
+    }
+};
+} // namespace
+
+void ReverbLine::renderOutputs (ReverbLine* const* lines, double (*outputs)[maxBlock], int numLines, int numSamples) noexcept
+{
+    // The delayed samples of each ring first, as processSample reads them. The
+    // read positions walk on from where they stand; the writes that come with
+    // feedInput lie at least one delay ahead of every read made here.
+    for (int i = 0; i < numLines; ++i)
+    {
+        const auto& ring = lines[i]->ring;
+        AudioDev::AllPassKernels::readAhead (ring.getPositions(), ring.getMemory().data(), outputs[i], numSamples);
+    }
+
+    // Then the damping of all lines side by side. Rows beyond numLines up to
+    // the next whole vector run on silence (their lanes copy line 0's
+    // settings) and are dropped.
+    DampingLanes lanes;
+    const int numLanes = (numLines + AudioDev::Lanes::width - 1) / AudioDev::Lanes::width * AudioDev::Lanes::width;
+
+    for (int j = 0; j < numLanes; ++j)
+    {
+        const bool used = j < numLines;
+        const ReverbLine& line = *lines[used ? j : 0];
+
+        if (! used)
+            std::fill (outputs[j], outputs[j] + maxBlock, 0.0);
+
+        lanes.high.pack (line.highPass, j);
+        lanes.low.pack (line.lowPass, j);
+        lanes.fadeCurrent[j] = line.freezeSmoother.current;
+        lanes.fadePrevious[j] = line.freezeSmoother.previous;
+        lanes.fadeCoefficient[j] = line.freezeSmoother.coefficient;
+        lanes.fadeTarget[j] = line.frozen ? 1.0 : 0.0;
+        lanes.fadeMoving[j] = line.freezeSettled ? 0 : -1;
+    }
+
+    AudioDev::VectorPath::run<DampLanes> (&lanes, outputs, numLanes, numSamples);
+
+    for (int j = 0; j < numLines; ++j)
+    {
+        ReverbLine& line = *lines[j];
+        lanes.high.unpack (line.highPass, j);
+        lanes.low.unpack (line.lowPass, j);
+        line.freezeSmoother.current = lanes.fadeCurrent[j];
+        line.freezeSmoother.previous = lanes.fadePrevious[j];
+        line.freezeSettled = numSamples > 0 ? lanes.fadeMoving[j] == 0 : line.freezeSettled;
+    }
 }
 
-void ReverbLine::feedInput (double* samples, int numSamples, const double* depthMs) noexcept
+void ReverbLine::feedInput (double* samples, int numSamples, const double* depthMs,
+                            const LineAllPass::LfoPhases* lfoPhases, LineAllPass::SweepMemo* sweepMemo) noexcept
 {
     allpassA.processBlock (samples, numSamples, depthMs);
-    allpassB.processBlock (samples, numSamples, depthMs);
+    allpassB.processBlock (samples, numSamples, depthMs, lfoPhases, sweepMemo);
 
-    // Into the ring, in stretches in which the write position does not wrap.
+    // Into the ring.
     auto p = ring.getPositions();
-    float* memory = ring.data();
-
-    for (int k = 0; k < numSamples;)
-    {
-        const int n = std::min (numSamples - k, p.size - p.writeIndex);
-        float* written = memory + p.writeIndex;
-
-        for (int j = 0; j < n; ++j)
-            written[j] = (float) samples[k + j];
-
-        p.skip (n);
-        k += n;
-    }
-
+    AudioDev::AllPassKernels::writeStretch (p, ring.data(), samples, numSamples);
     ring.setPositions (p);
+
+    // What the next block writes, asked for now.
+    allpassA.prefetchForWriting (maxBlock);
+    allpassB.prefetchForWriting (maxBlock);
+    ring.prefetchForWriting (maxBlock);
 }
 
 void ReverbLine::followSize() noexcept

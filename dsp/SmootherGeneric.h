@@ -60,6 +60,27 @@ public:
         return nextValue (target, moving);
     }
 
+    /** numSteps of nextValue (target) into values: the same values and the
+        same state afterwards. A smoother that has snapped onto the target
+        (current and previous equal to it, all finite) would only repeat it:
+        each step gives (target - current) x coefficient + current = current,
+        not moving, so the target. Then no step is computed. */
+    void nextValues (T target, T* values, int numSteps) noexcept
+    {
+        if (current == target && previous == target && std::isfinite (target) && std::isfinite (coefficient))
+        {
+            current = previous = target;
+
+            for (int i = 0; i < numSteps; ++i)
+                values[i] = target;
+
+            return;
+        }
+
+        for (int i = 0; i < numSteps; ++i)
+            values[i] = nextValue (target);
+    }
+
 protected:
     ~OnePoleSmoother() = default;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 
@@ -17,6 +18,11 @@ void setUpFollower (EnvelopeFollower& f, double attackMs, double releaseMs) noex
     f.decayLog = -4.605;
     f.updateAttack();
     f.updateRelease();
+}
+
+bool sameBits (double a, double b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof a) == 0;
 }
 
 double gainFromDb (double dB) noexcept
@@ -93,7 +99,8 @@ double TransientShaper::processSample (double left, double right) noexcept
 
     double gain = sustainGain;
 
-    if (! meanSquareIsZero && peak / std::sqrt (meanSquare) > crestThreshold)
+    // (With the same gain either way the crest factor decides nothing.)
+    if (! sameBits (transientGain, sustainGain) && ! meanSquareIsZero && peak / std::sqrt (meanSquare) > crestThreshold)
         gain = transientGain;
 
     gainEnvelope.processSample (gain);

@@ -274,6 +274,25 @@ inline void applyDefaults (AudioDevEffect& fx)
     modDepth (fx, 50.0);
 }
 
+/** "PRISTINE", shimmer on, and every other stage doing work: gate, ducker,
+    reverse, transient shaping, width, sparkle and a pre-delay. */
+inline void applyEveryStageAtWork (AudioDevEffect& fx)
+{
+    auto& e = fx.engine;
+    resolution (fx, 2.0);
+    shimmerPower (fx, 1.0);
+    shimmerMultiplier (e, 2.0);
+    startIndex (fx, 4.0);
+    endIndex (fx, 29.0);
+    gateThreshold (fx, -50.0);
+    ducker (e, 100.0);
+    reverse (e, 1.0);
+    tiltTrans (e, 60.0);
+    width (e, -40.0);
+    spark (e, 100.0);
+    modDepth (fx, 100.0);
+}
+
 /** A chain as the processor leaves it before its first block: fixed settings, then the defaults. */
 inline void applyFixedSettingsAndDefaults (AudioDevEffect& fx)
 {
