@@ -2,7 +2,7 @@
 
 // A test fixture holding a processor to attach controls to, with short-hands
 // for its parameters, and a few helpers for the controls' tests.
-#include "ControlTestSupport.h"
+#include "editor/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
 

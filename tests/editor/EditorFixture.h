@@ -6,7 +6,7 @@
 #include "ORMOTemplateAudioProcessorEditor.h"
 #include "SharedIds.h"
 
-#include "ControlFixture.h"
+#include "editor/ControlFixture.h"
 
 #include <algorithm>
 #include <memory>
