@@ -5,7 +5,7 @@
 // when the look changes on purpose.
 #include "EditorFixture.h"
 #include "EditorSnapshots.h"
-#include "ScreenCapture.h"
+#include "support/ScreenCapture.h"
 
 #include <BinaryData.h>
 
