@@ -226,13 +226,17 @@ TEST_F (HostedEditor, AFreshInstanceOffers970By380AndShowsItsFace)
     EXPECT_EQ (e->getWidth(), 970);
     EXPECT_EQ (e->getHeight(), 380);
 
+    // 380 / 302 is below the smallest scale: 1.26 is stored.
+    EXPECT_EQ (storedScale (*plugin), 1.2599999904632568f);
+
     // Shown, the size is checked. 970 x 380 is wider than the ratio
     // (970 / 380 = 2.5526), and 380 x 2.5496688 = 968.87 is below the
     // smallest width, so the width stays 970 and the height becomes
     // 970 / 2.5496688 = 380.44, rounded up, 381. The editor, given a height
     // of 381, stores 381 / 302 = 1.2615894f and sizes itself at
     // trunc (770 x 1.2615894f) = trunc (971.42) = 971 by
-    // trunc (302 x 1.2615894f) = 381, which the host then takes.
+    // trunc (302 x 1.2615894f) = 381, which the host then takes. The pixel
+    // comes from the limits themselves: the smallest size is not at the ratio.
     showEditor();
     EXPECT_EQ (window->getContentComponent(), e);
     EXPECT_TRUE (hasSize (971, 381)) << size();
