@@ -5,7 +5,7 @@
 // when the look changes on purpose.
 #include "editor/EditorFixture.h"
 #include "editor/EditorSnapshots.h"
-#include "editor/ScreenCapture.h"
+#include "support/ScreenCapture.h"
 
 #include <BinaryData.h>
 

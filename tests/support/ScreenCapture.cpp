@@ -1,4 +1,4 @@
-#include "editor/ScreenCapture.h"
+#include "ScreenCapture.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
