@@ -53,7 +53,23 @@ void DisplayData::pushOutputs (const double* left, const double* right, int numS
 {
     meters[outputLeft].pushSamples (left, numSamples);
     meters[outputRight].pushSamples (right, numSamples);
+    pushSpectrum (left, right, numSamples);
+}
 
+void DisplayData::pushBlock (const double* inLeft, const double* inRight, const double* outLeft, const double* outRight,
+                             int numSamples) noexcept
+{
+    static_assert (numMeters == 4 && inputLeft == 0 && inputRight == 1 && outputLeft == 2 && outputRight == 3,
+                   "the meters side by side in their own order");
+
+    LevelMeter* const all[numMeters] { &meters[0], &meters[1], &meters[2], &meters[3] };
+    const double* const samples[numMeters] { inLeft, inRight, outLeft, outRight };
+    LevelMeter::pushSamples (all, samples, numSamples);
+    pushSpectrum (outLeft, outRight, numSamples);
+}
+
+void DisplayData::pushSpectrum (const double* left, const double* right, int numSamples) noexcept
+{
     for (int i = 0; i < numSamples; ++i)
     {
         const double mid = (left[i] + right[i]) * 0.5;

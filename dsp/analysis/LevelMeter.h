@@ -26,6 +26,11 @@ public:
         LevelMeter.cpp. */
     void pushSamples (const double* x, int numSamples) noexcept;
 
+    /** Four meters side by side, meters[m] following x[m]: numSamples of
+        pushSamples on each, the same levels, for less work (the four share
+        the instructions, one per vector lane). */
+    static void pushSamples (LevelMeter* const* meters, const double* const* x, int numSamples) noexcept;
+
     /** A close estimate of 20 log10 |x| for finite |x| of at least the
         smallest normal double (meaningless for other x), the one pushSamples
         works with. */
@@ -51,6 +56,8 @@ public:
     double getReleaseCoefficient() const noexcept   { return envelopeDb.releaseCoef; }
 
 private:
+    struct FourLanes;
+
     std::atomic<double> levelDb { floorDb };
     /** Follower state in dB (attack 0 ms, release 2500 ms at 44.1 kHz). */
     AttackReleaseEnvelope envelopeDb;

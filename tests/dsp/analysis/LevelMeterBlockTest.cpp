@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -83,6 +84,44 @@ TEST (LevelMeterBlock, BlocksGiveTheLevelsOfSingleSamples)
 
         EXPECT_GT (compared, 1000u);
     }
+}
+
+TEST (LevelMeterBlock, FourMetersSideBySideGiveTheLevelsOfSingleSamples)
+{
+    // Four different signals, so that the lanes leave the shortcut at
+    // different samples; one of them is shifted so its bursts fall elsewhere.
+    std::vector<double> x[4] { meterSignal (11), meterSignal (12), meterSignal (13), meterSignal (14) };
+    x[2].erase (x[2].begin(), x[2].begin() + 7777);
+    size_t length = x[0].size();
+
+    for (const auto& signal : x)
+        length = std::min (length, signal.size());
+
+    LevelMeter single[4], sideBySide[4];
+    LevelMeter* const meters[4] { &sideBySide[0], &sideBySide[1], &sideBySide[2], &sideBySide[3] };
+    std::mt19937 random (5);
+    std::uniform_int_distribution<int> blockSize (1, 200);
+    size_t compared = 0;
+
+    for (size_t pos = 0; pos < length;)
+    {
+        const size_t n = std::min ((size_t) blockSize (random), length - pos);
+        const double* const blocks[4] { x[0].data() + pos, x[1].data() + pos, x[2].data() + pos, x[3].data() + pos };
+        LevelMeter::pushSamples (meters, blocks, (int) n);
+
+        for (int m = 0; m < 4; ++m)
+        {
+            for (size_t i = pos; i < pos + n; ++i)
+                single[m].pushSample (x[m][i]);
+
+            ASSERT_EQ (bitsOf (sideBySide[m].getLevelDb()), bitsOf (single[m].getLevelDb())) << "meter " << m << " block at " << pos;
+        }
+
+        ++compared;
+        pos += n;
+    }
+
+    EXPECT_GT (compared, 1000u);
 }
 
 TEST (LevelMeterBlock, EstimateStaysWellWithinItsTolerance)
