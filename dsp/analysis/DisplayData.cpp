@@ -70,10 +70,20 @@ void DisplayData::pushBlock (const double* inLeft, const double* inRight, const 
 
 void DisplayData::pushSpectrum (const double* left, const double* right, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    constexpr int stretch = 64;
+    double feed[stretch];
+
+    for (int pos = 0; pos < numSamples; pos += stretch)
     {
-        const double mid = (left[i] + right[i]) * 0.5;
-        analyser.pushSample (spectrumHighPass.processSample (mid) * spectrumTrim);
+        const int n = std::min (stretch, numSamples - pos);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const double mid = (left[pos + i] + right[pos + i]) * 0.5;
+            feed[i] = spectrumHighPass.processSample (mid) * spectrumTrim;
+        }
+
+        analyser.pushSamples (feed, n);
     }
 }
 
