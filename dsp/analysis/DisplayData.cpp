@@ -42,20 +42,6 @@ void DisplayData::pushOutput (double left, double right) noexcept
     analyser.pushSample (spectrumHighPass.processSample (mid) * spectrumTrim);
 }
 
-void DisplayData::pushInputs (const double* left, const double* right, int numSamples) noexcept
-{
-    // The meters are independent of each other: each takes its samples in turn.
-    meters[inputLeft].pushSamples (left, numSamples);
-    meters[inputRight].pushSamples (right, numSamples);
-}
-
-void DisplayData::pushOutputs (const double* left, const double* right, int numSamples) noexcept
-{
-    meters[outputLeft].pushSamples (left, numSamples);
-    meters[outputRight].pushSamples (right, numSamples);
-    pushSpectrum (left, right, numSamples);
-}
-
 void DisplayData::pushBlock (const double* inLeft, const double* inRight, const double* outLeft, const double* outRight,
                              int numSamples) noexcept
 {

@@ -41,12 +41,6 @@ public:
         into the analyser. */
     void pushOutput (double left, double right) noexcept;
 
-    /** numSamples of pushInput. */
-    void pushInputs (const double* left, const double* right, int numSamples) noexcept;
-
-    /** numSamples of pushOutput. */
-    void pushOutputs (const double* left, const double* right, int numSamples) noexcept;
-
     /** numSamples of pushInput and of pushOutput: the same levels and
         spectrum, with the four meters following side by side. */
     void pushBlock (const double* inLeft, const double* inRight, const double* outLeft, const double* outRight,

@@ -145,48 +145,9 @@ float LevelMeter::getNormalisedLevel() const noexcept
     return (float) (1.0 - std::min (getLevelDb(), 0.0) / floorDb);
 }
 
-void LevelMeter::pushSamples (const double* x, int numSamples) noexcept
-{
-    double lowest[estimateBlock], highest[estimateBlock];
-    const double releaseCoef = envelopeDb.releaseCoef;
-
-    for (int start = 0; start < numSamples; start += estimateBlock)
-    {
-        const int n = std::min (estimateBlock, numSamples - start);
-        AudioDev::VectorPath::run<EstimateDb<true>> (x + start, lowest, highest, n);
-
-        for (int k = 0; k < n; ++k)
-        {
-            // Surely below the level: the step down may not need the exact dB.
-            const double e = envelopeDb.envelope;
-
-            if (highest[k] < e && releaseCoef > 0.0)
-            {
-                const double stepFromLowest = e + (lowest[k] - e) * releaseCoef;
-                const double stepFromHighest = e + (highest[k] - e) * releaseCoef;
-
-                if (stepFromLowest == stepFromHighest)
-                {
-                    envelopeDb.envelope = stepFromLowest;
-
-                    if (envelopeDb.envelope != 0.0 && std::abs (envelopeDb.envelope) < 2.22507e-308)
-                        envelopeDb.envelope = 0.0;
-
-                    continue;
-                }
-            }
-
-            pushSample (x[start + k]);
-        }
-    }
-
-    // The level the editor reads, as after every sample (the level equals the follower's state).
-    levelDb.store (envelopeDb.envelope, std::memory_order_relaxed);
-}
-
 /** The meters' followers in the four lanes of a vector: per sample the
-    shortcut of pushSamples in every lane at once, and where a lane cannot
-    take it, that meter's pushSample for the sample. */
+    shortcut described at the top of this file in every lane at once, and
+    where a lane cannot take it, that meter's pushSample for the sample. */
 struct LevelMeter::FourLanes
 {
     static LUMENFALL_KERNEL void run (LevelMeter* const* meters, const double* const* x, int numSamples) noexcept

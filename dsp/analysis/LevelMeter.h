@@ -22,13 +22,9 @@ public:
         a non-finite sample is ignored so that it cannot stick in the meter. */
     void pushSample (double x) noexcept;
 
-    /** numSamples of pushSample, with the same result, for less work: see
-        LevelMeter.cpp. */
-    void pushSamples (const double* x, int numSamples) noexcept;
-
     /** Four meters side by side, meters[m] following x[m]: numSamples of
-        pushSamples on each, the same levels, for less work (the four share
-        the instructions, one per vector lane). */
+        pushSample on each, with the same levels, for less work (see
+        LevelMeter.cpp; the four share the instructions, one per vector lane). */
     static void pushSamples (LevelMeter* const* meters, const double* const* x, int numSamples) noexcept;
 
     /** A close estimate of 20 log10 |x| for finite |x| of at least the

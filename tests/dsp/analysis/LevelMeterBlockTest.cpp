@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-// pushSamples follows a block with an estimate of 20 log10 |x| and asks the
-// library only where the estimate leaves the rounded level open. It must give
-// the very same level as pushSample, sample for sample.
+// pushSamples follows blocks of four meters with an estimate of 20 log10 |x|
+// and asks the library only where the estimate leaves the rounded level open.
+// It must give the very same levels as pushSample, sample for sample.
 
 namespace
 {
@@ -59,38 +59,11 @@ std::vector<double> meterSignal (uint32_t seed)
 }
 } // namespace
 
-TEST (LevelMeterBlock, BlocksGiveTheLevelsOfSingleSamples)
-{
-    for (uint32_t seed : { 1u, 2u, 3u })
-    {
-        const auto x = meterSignal (seed);
-        LevelMeter single, blocked;
-        std::mt19937 random (seed);
-        std::uniform_int_distribution<int> blockSize (1, 200);
-        size_t compared = 0;
-
-        for (size_t pos = 0; pos < x.size();)
-        {
-            const size_t n = std::min ((size_t) blockSize (random), x.size() - pos);
-
-            for (size_t i = pos; i < pos + n; ++i)
-                single.pushSample (x[i]);
-
-            blocked.pushSamples (x.data() + pos, (int) n);
-            ASSERT_EQ (bitsOf (blocked.getLevelDb()), bitsOf (single.getLevelDb())) << "seed " << seed << " block at " << pos;
-            ++compared;
-            pos += n;
-        }
-
-        EXPECT_GT (compared, 1000u);
-    }
-}
-
 TEST (LevelMeterBlock, FourMetersSideBySideGiveTheLevelsOfSingleSamples)
 {
     // Four different signals, so that the lanes leave the shortcut at
     // different samples; one of them is shifted so its bursts fall elsewhere.
-    std::vector<double> x[4] { meterSignal (11), meterSignal (12), meterSignal (13), meterSignal (14) };
+    std::vector<double> x[4] { meterSignal (1), meterSignal (2), meterSignal (3), meterSignal (14) };
     x[2].erase (x[2].begin(), x[2].begin() + 7777);
     size_t length = x[0].size();
 
