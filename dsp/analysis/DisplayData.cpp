@@ -42,22 +42,34 @@ void DisplayData::pushOutput (double left, double right) noexcept
     analyser.pushSample (spectrumHighPass.processSample (mid) * spectrumTrim);
 }
 
-void DisplayData::pushInputs (const double* left, const double* right, int numSamples) noexcept
+void DisplayData::pushBlock (const double* inLeft, const double* inRight, const double* outLeft, const double* outRight,
+                             int numSamples) noexcept
 {
-    // The meters are independent of each other: each takes its samples in turn.
-    meters[inputLeft].pushSamples (left, numSamples);
-    meters[inputRight].pushSamples (right, numSamples);
+    static_assert (numMeters == 4 && inputLeft == 0 && inputRight == 1 && outputLeft == 2 && outputRight == 3,
+                   "the meters side by side in their own order");
+
+    LevelMeter* const all[numMeters] { &meters[0], &meters[1], &meters[2], &meters[3] };
+    const double* const samples[numMeters] { inLeft, inRight, outLeft, outRight };
+    LevelMeter::pushSamples (all, samples, numSamples);
+    pushSpectrum (outLeft, outRight, numSamples);
 }
 
-void DisplayData::pushOutputs (const double* left, const double* right, int numSamples) noexcept
+void DisplayData::pushSpectrum (const double* left, const double* right, int numSamples) noexcept
 {
-    meters[outputLeft].pushSamples (left, numSamples);
-    meters[outputRight].pushSamples (right, numSamples);
+    constexpr int stretch = 64;
+    double feed[stretch];
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int pos = 0; pos < numSamples; pos += stretch)
     {
-        const double mid = (left[i] + right[i]) * 0.5;
-        analyser.pushSample (spectrumHighPass.processSample (mid) * spectrumTrim);
+        const int n = std::min (stretch, numSamples - pos);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const double mid = (left[pos + i] + right[pos + i]) * 0.5;
+            feed[i] = spectrumHighPass.processSample (mid) * spectrumTrim;
+        }
+
+        analyser.pushSamples (feed, n);
     }
 }
 

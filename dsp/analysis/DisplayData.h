@@ -41,11 +41,10 @@ public:
         into the analyser. */
     void pushOutput (double left, double right) noexcept;
 
-    /** numSamples of pushInput. */
-    void pushInputs (const double* left, const double* right, int numSamples) noexcept;
-
-    /** numSamples of pushOutput. */
-    void pushOutputs (const double* left, const double* right, int numSamples) noexcept;
+    /** numSamples of pushInput and of pushOutput: the same levels and
+        spectrum, with the four meters following side by side. */
+    void pushBlock (const double* inLeft, const double* inRight, const double* outLeft, const double* outRight,
+                    int numSamples) noexcept;
 
     /** Normalised level (0..1) of meter channel 0..3; other channels are clamped to that range. */
     float getLevel (int channel) const noexcept;
@@ -60,4 +59,8 @@ public:
     SpectrumAnalyser analyser;
     double spectrumTrim;
     Biquad spectrumHighPass;
+
+private:
+    /** The mid signal (L + R) / 2 through the high-pass and the trim into the analyser. */
+    void pushSpectrum (const double* left, const double* right, int numSamples) noexcept;
 };

@@ -1,5 +1,8 @@
 #include "Fft.h"
 
+#include "Lanes.h"
+#include "VectorPath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -44,32 +47,80 @@ void Fft<N>::complexTransform (double* re, double* im) const noexcept
         radix2Pass (re, im, stage);
 }
 
+namespace
+{
+/** One butterfly stage over n points: in each group the top half takes
+    top + bottom x (c + i s), the bottom half top - bottom x (c + i s), with
+    the twiddle of k x stride. The butterflies of a stage are independent of
+    each other, so from groups of four on, four neighbours share the
+    instructions, each lane computing exactly the scalar butterfly. */
+struct Radix2Pass
+{
+    static LUMENFALL_KERNEL void run (const double* cosTable, const double* sinTable, double* re, double* im, int n,
+                                      int stage) noexcept
+    {
+        using namespace AudioDev::Lanes;
+        const int halfSize = 1 << (stage - 1);
+        const int groupSize = halfSize * 2;
+        const int stride = n >> stage;
+
+        if (halfSize < width)
+        {
+            for (int group = 0; group < n; group += groupSize)
+            {
+                for (int k = 0; k < halfSize; ++k)
+                {
+                    const double c = cosTable[k * stride];
+                    const double s = sinTable[k * stride];
+                    const int top = group + k;
+                    const int bottom = top + halfSize;
+
+                    // bottom x (c + i s)
+                    const double u = re[bottom] * c - im[bottom] * s;
+                    const double v = im[bottom] * c + re[bottom] * s;
+
+                    re[bottom] = re[top] - u;
+                    im[bottom] = im[top] - v;
+                    re[top] += u;
+                    im[top] += v;
+                }
+            }
+
+            return;
+        }
+
+        // Each twiddle serves every group: taken once, then the groups.
+        for (int k = 0; k < halfSize; k += width)
+        {
+            const Double4 c { cosTable[k * stride], cosTable[(k + 1) * stride], cosTable[(k + 2) * stride], cosTable[(k + 3) * stride] };
+            const Double4 s { sinTable[k * stride], sinTable[(k + 1) * stride], sinTable[(k + 2) * stride], sinTable[(k + 3) * stride] };
+
+            for (int group = 0; group < n; group += groupSize)
+            {
+                double* reTop = re + group + k;
+                double* imTop = im + group + k;
+                double* reBottom = reTop + halfSize;
+                double* imBottom = imTop + halfSize;
+
+                const Double4 rb = load (reBottom), ib = load (imBottom);
+                const Double4 u = rb * c - ib * s;
+                const Double4 v = ib * c + rb * s;
+                const Double4 rt = load (reTop), it = load (imTop);
+
+                store (reBottom, rt - u);
+                store (imBottom, it - v);
+                store (reTop, rt + u);
+                store (imTop, it + v);
+            }
+        }
+    }
+};
+} // namespace
+
 template <int N>
 void Fft<N>::radix2Pass (double* re, double* im, int stage) const noexcept
 {
-    const int halfSize = 1 << (stage - 1);
-    const int groupSize = halfSize * 2;
-    const int stride = N >> stage;
-
-    for (int group = 0; group < N; group += groupSize)
-    {
-        for (int k = 0; k < halfSize; ++k)
-        {
-            const double c = cosTable[k * stride];
-            const double s = sinTable[k * stride];
-            const int top = group + k;
-            const int bottom = top + halfSize;
-
-            // bottom x (c + i s)
-            const double u = re[bottom] * c - im[bottom] * s;
-            const double v = im[bottom] * c + re[bottom] * s;
-
-            re[bottom] = re[top] - u;
-            im[bottom] = im[top] - v;
-            re[top] += u;
-            im[top] += v;
-        }
-    }
+    AudioDev::VectorPath::run<Radix2Pass> (cosTable, sinTable, re, im, N, stage);
 }
 
 template class Fft<512>;

@@ -145,43 +145,84 @@ float LevelMeter::getNormalisedLevel() const noexcept
     return (float) (1.0 - std::min (getLevelDb(), 0.0) / floorDb);
 }
 
-void LevelMeter::pushSamples (const double* x, int numSamples) noexcept
+/** The meters' followers in the four lanes of a vector: per sample the
+    shortcut described at the top of this file in every lane at once, and
+    where a lane cannot take it, that meter's pushSample for the sample. */
+struct LevelMeter::FourLanes
 {
-    double lowest[estimateBlock], highest[estimateBlock];
-    const double releaseCoef = envelopeDb.releaseCoef;
-
-    for (int start = 0; start < numSamples; start += estimateBlock)
+    static LUMENFALL_KERNEL void run (LevelMeter* const* meters, const double* const* x, int numSamples) noexcept
     {
-        const int n = std::min (estimateBlock, numSamples - start);
-        AudioDev::VectorPath::run<EstimateDb<true>> (x + start, lowest, highest, n);
+        using namespace AudioDev::Lanes;
+        static_assert (width == 4, "one meter per lane");
 
-        for (int k = 0; k < n; ++k)
+        // Sample k of meter m at [width k + m], so that a sample of all four is one vector.
+        double samples[width * estimateBlock], lowest[width * estimateBlock], highest[width * estimateBlock];
+        Double4 e, releaseCoef;
+
+        for (int m = 0; m < width; ++m)
         {
-            // Surely below the level: the step down may not need the exact dB.
-            const double e = envelopeDb.envelope;
+            e[m] = meters[m]->envelopeDb.envelope;
+            releaseCoef[m] = meters[m]->envelopeDb.releaseCoef;
+        }
 
-            if (highest[k] < e && releaseCoef > 0.0)
+        const Mask4 releases = releaseCoef > 0.0;
+        const Mask4 signBit { INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN };
+
+        for (int start = 0; start < numSamples; start += estimateBlock)
+        {
+            const int n = std::min (estimateBlock, numSamples - start);
+
+            for (int k = 0; k < n; ++k)
+                for (int m = 0; m < width; ++m)
+                    samples[width * k + m] = x[m][start + k];
+
+            EstimateDb<true>::run (samples, lowest, highest, width * n);
+
+            for (int k = 0; k < n; ++k)
             {
-                const double stepFromLowest = e + (lowest[k] - e) * releaseCoef;
-                const double stepFromHighest = e + (highest[k] - e) * releaseCoef;
+                // Surely below the level, and the step down the same from either bound.
+                const Double4 high = load (highest + width * k);
+                Double4 step = e + (load (lowest + width * k) - e) * releaseCoef;
+                const Mask4 sure = (high < e) & releases & (step == e + (high - e) * releaseCoef);
 
-                if (stepFromLowest == stepFromHighest)
+                // Follower states below the smallest normal double are stored as 0.
+                const Double4 magnitude = (Double4) ((Mask4) step & ~signBit);
+                step = (step != 0.0) & (magnitude < 2.22507e-308) ? Double4 {} : step;
+
+                if ((sure[0] & sure[1] & sure[2] & sure[3]) != 0)
                 {
-                    envelopeDb.envelope = stepFromLowest;
-
-                    if (envelopeDb.envelope != 0.0 && std::abs (envelopeDb.envelope) < 2.22507e-308)
-                        envelopeDb.envelope = 0.0;
-
+                    e = step;
                     continue;
                 }
-            }
 
-            pushSample (x[start + k]);
+                for (int m = 0; m < width; ++m)
+                {
+                    if (sure[m] != 0)
+                    {
+                        e[m] = step[m];
+                        continue;
+                    }
+
+                    auto& meter = *meters[m];
+                    meter.envelopeDb.envelope = e[m];
+                    meter.pushSample (x[m][start + k]);
+                    e[m] = meter.envelopeDb.envelope;
+                }
+            }
+        }
+
+        for (int m = 0; m < width; ++m)
+        {
+            meters[m]->envelopeDb.envelope = e[m];
+            meters[m]->levelDb.store (e[m], std::memory_order_relaxed);
         }
     }
+};
 
-    // The level the editor reads, as after every sample (the level equals the follower's state).
-    levelDb.store (envelopeDb.envelope, std::memory_order_relaxed);
+void LevelMeter::pushSamples (LevelMeter* const* meters, const double* const* x, int numSamples) noexcept
+{
+    if (numSamples > 0)
+        AudioDev::VectorPath::run<FourLanes> (meters, x, numSamples);
 }
 
 void LevelMeter::estimateDb (const double* x, double* dB, int numSamples) noexcept

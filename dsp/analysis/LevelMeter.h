@@ -22,9 +22,10 @@ public:
         a non-finite sample is ignored so that it cannot stick in the meter. */
     void pushSample (double x) noexcept;
 
-    /** numSamples of pushSample, with the same result, for less work: see
-        LevelMeter.cpp. */
-    void pushSamples (const double* x, int numSamples) noexcept;
+    /** Four meters side by side, meters[m] following x[m]: numSamples of
+        pushSample on each, with the same levels, for less work (see
+        LevelMeter.cpp; the four share the instructions, one per vector lane). */
+    static void pushSamples (LevelMeter* const* meters, const double* const* x, int numSamples) noexcept;
 
     /** A close estimate of 20 log10 |x| for finite |x| of at least the
         smallest normal double (meaningless for other x), the one pushSamples
@@ -51,6 +52,8 @@ public:
     double getReleaseCoefficient() const noexcept   { return envelopeDb.releaseCoef; }
 
 private:
+    struct FourLanes;
+
     std::atomic<double> levelDb { floorDb };
     /** Follower state in dB (attack 0 ms, release 2500 ms at 44.1 kHz). */
     AttackReleaseEnvelope envelopeDb;

@@ -48,7 +48,31 @@ void SpectrumAnalyser::pushSample (double x) noexcept
         return;
 
     fifoIndex = 0;
+    processFrame();
+}
 
+void SpectrumAnalyser::pushSamples (const double* x, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples;)
+    {
+        const int n = std::min (numSamples - i, numBins - fifoIndex);
+
+        for (int j = 0; j < n; ++j)
+            fifo[fifoIndex + j] = std::isfinite (x[i + j]) ? x[i + j] : 0.0;
+
+        i += n;
+        fifoIndex += n;
+
+        if (fifoIndex == numBins)
+        {
+            fifoIndex = 0;
+            processFrame();
+        }
+    }
+}
+
+void SpectrumAnalyser::processFrame() noexcept
+{
     for (int k = 0; k < numBins; ++k)
         fifo[k] *= window[k];
 

@@ -36,6 +36,9 @@ public:
         stick in the smoothing state. */
     void pushSample (double x) noexcept;
 
+    /** numSamples of pushSample. */
+    void pushSamples (const double* x, int numSamples) noexcept;
+
     /** Published smoothed magnitude of a bin (clamped to 0..1023). */
     double getMagnitude (int bin) const noexcept;
 
@@ -55,6 +58,8 @@ public:
 private:
     /** coefficient = 1 - exp (decayLog / (timeMs x 0.001 x frameRate)), 1 when timeMs is 0. */
     void updateCoefficient() noexcept;
+    /** The full frame: windowed, transformed, each bin's magnitude smoothed and published. */
+    void processFrame() noexcept;
     float binDb (int bin) const noexcept;
 
     std::atomic<double> sampleRate { 44100.0 }; // also read by the display

@@ -194,8 +194,6 @@ void AudioDevEffect::processWet (double** channels, int numChannels, int numSamp
             R[k] = right[pos + k];
         }
 
-        displayData.pushInputs (L, R, n);
-
         // The cores are handed the depths only while they move.
         modDepthSmoother.nextValues (modDepth, depth, n);
 
@@ -228,7 +226,8 @@ void AudioDevEffect::processWet (double** channels, int numChannels, int numSamp
             R[k] = w * r;
         }
 
-        displayData.pushOutputs (L, R, n);
+        // The input is still in the channels (a mono block's one channel feeds both input meters).
+        displayData.pushBlock (left + pos, right + pos, L, R, n);
 
         for (int k = 0; k < n; ++k)
         {

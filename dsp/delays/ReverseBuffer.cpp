@@ -91,18 +91,72 @@ void ReverseBuffer::processSample (double* left, double* right, bool reverse) no
     position += 1.0;
 
     if (position >= (double) window.size()) // window.size() == length, kept in step by allocate
-    {
-        // The beat is complete: keep it, and lay it out reversed for the next beat.
-        position = 0.0;
-        std::copy (bufferLeft.begin(), bufferLeft.end(), savedLeft.begin());
-        std::copy (bufferRight.begin(), bufferRight.end(), savedRight.begin());
-        std::reverse_copy (savedLeft.begin(), savedLeft.end(), bufferLeft.begin());
-        std::reverse_copy (savedRight.begin(), savedRight.end(), bufferRight.begin());
-    }
+        startNextBeat();
 
     if (reverse)
     {
         *left = aL * w;
         *right = aR * w;
     }
+}
+
+void ReverseBuffer::processBlock (double* left, double* right, int numSamples, bool reverse) noexcept
+{
+    if (window.empty())
+    {
+        for (int k = 0; k < numSamples; ++k)
+            processSample (left + k, right + k, reverse);
+
+        return;
+    }
+
+    for (int k = 0; k < numSamples;)
+    {
+        // Up to the end of the beat: (size_t) position counts up by one per
+        // sample until the position reaches the length.
+        const auto start = (size_t) position;
+        const auto n = (int) std::min ((size_t) (numSamples - k), window.size() - start);
+        const double* w = window.data() + start;
+        double* recordedLeft = bufferLeft.data() + start;
+        double* recordedRight = bufferRight.data() + start;
+        double* l = left + k;
+        double* r = right + k;
+
+        for (int j = 0; j < n; ++j)
+        {
+            const double aL = recordedLeft[j];
+            const double aR = recordedRight[j];
+            recordedLeft[j] = l[j];
+            recordedRight[j] = r[j];
+
+            if (reverse)
+            {
+                l[j] = aL * w[j];
+                r[j] = aR * w[j];
+            }
+        }
+
+        // One step at a time unless the position is a whole number, where
+        // adding n at once is exact.
+        if (position == (double) start)
+            position += (double) n;
+        else
+            for (int j = 0; j < n; ++j)
+                position += 1.0;
+
+        if (position >= (double) window.size())
+            startNextBeat();
+
+        k += n;
+    }
+}
+
+void ReverseBuffer::startNextBeat() noexcept
+{
+    // The beat is complete: keep it, and lay it out reversed for the next beat.
+    position = 0.0;
+    std::copy (bufferLeft.begin(), bufferLeft.end(), savedLeft.begin());
+    std::copy (bufferRight.begin(), bufferRight.end(), savedRight.begin());
+    std::reverse_copy (savedLeft.begin(), savedLeft.end(), bufferLeft.begin());
+    std::reverse_copy (savedRight.begin(), savedRight.end(), bufferRight.begin());
 }

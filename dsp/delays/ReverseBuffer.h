@@ -41,6 +41,9 @@ struct ReverseBuffer
         reversed previous beat, otherwise leaves them unchanged. */
     void processSample (double* left, double* right, bool reverse) noexcept;
 
+    /** numSamples of processSample on left[i] and right[i] (separate arrays). */
+    void processBlock (double* left, double* right, int numSamples, bool reverse) noexcept;
+
     double sampleRate = 44100.0;
     /** Tempo the length was computed for. */
     double bpm = 120.0;
@@ -53,4 +56,8 @@ struct ReverseBuffer
     std::vector<double> savedLeft, savedRight;
     /** Current index, advanced by 1 per sample. */
     double position = 0.0;
+
+private:
+    /** Keeps the finished beat and lays it out reversed; the position restarts. */
+    void startNextBeat() noexcept;
 };

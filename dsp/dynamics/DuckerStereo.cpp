@@ -96,29 +96,38 @@ void DuckerStereo::processSample (double* left, double* right, double key) noexc
 
     const double slope = 1.0 - 1.0 / currentRatio;
 
-    // A downward ducker with a hard knee and its threshold at or above 0 dB
-    // leaves a key of at most 0 dB (|a| <= 1) alone whatever its exact level:
-    // (threshold - level) x slope is then not negative, and the gain is
-    // min (0, that) = 0. Its log10 is skipped there, and the (no-op) hook is
-    // handed 0 dB, the level's upper bound.
-    const bool cannotAct = mode == downward && ! (kneeWidthDb > 0.0) && threshold >= 0.0 && slope >= 0.0 && a <= 1.0;
-    const double levelDb = a < floorLinear ? floorDb : (cannotAct ? 0.0 : 20.0 * std::log10 (a));
-    double gainDb;
+    // A downward ducker with a hard knee leaves a key that is certainly below
+    // the threshold alone whatever its exact level: (threshold - level) x slope
+    // is then not negative, and the gain is min (0, that) = 0. Its log10 is
+    // skipped there, and the (no-op) hook is handed the threshold, the
+    // level's upper bound.
+    double levelDb, gainDb;
 
-    if (kneeWidthDb > 0.0 && kneeLowDb < levelDb && levelDb < kneeHighDb)
+    if (a >= floorLinear && mode == downward && ! (kneeWidthDb > 0.0) && slope >= 0.0
+        && thresholdLevel.compare (a, threshold) < 0)
     {
-        const double over = levelDb - kneeLowDb;
-        gainDb = -slope * over * over / (2.0 * kneeWidthDb);
+        levelDb = threshold;
+        gainDb = 0.0;
     }
     else
     {
-        gainDb = (threshold - levelDb) * slope;
-    }
+        levelDb = a < floorLinear ? floorDb : 20.0 * std::log10 (a);
 
-    if (mode == downward)
-        gainDb = std::min (0.0, gainDb);
-    else if (mode == upward)
-        gainDb = std::max (0.0, gainDb);
+        if (kneeWidthDb > 0.0 && kneeLowDb < levelDb && levelDb < kneeHighDb)
+        {
+            const double over = levelDb - kneeLowDb;
+            gainDb = -slope * over * over / (2.0 * kneeWidthDb);
+        }
+        else
+        {
+            gainDb = (threshold - levelDb) * slope;
+        }
+
+        if (mode == downward)
+            gainDb = std::min (0.0, gainDb);
+        else if (mode == upward)
+            gainDb = std::max (0.0, gainDb);
+    }
 
     gainHook (&gainDb, levelDb);
 
@@ -135,8 +144,7 @@ void DuckerStereo::processSample (double* left, double* right, double key) noexc
         follower.processSample (gainDb);
     }
 
-    // pow (10, +-0) is exactly 1: no reduction needs no power.
-    const double lin = gainDb == 0.0 ? 1.0 : std::pow (10.0, gainDb / 20.0);
+    const double lin = gain (gainDb);
     const double v = smoothing ? amountSmoother.nextValue (amount) : amount;
 
     *left = (1.0 - v) * *left + v * lin * *left;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DecibelShortcuts.h"
 #include "EnvelopeFollower.h"
 #include "SmootherGeneric.h"
 
@@ -72,4 +73,9 @@ struct DuckerStereo
     SmootherGeneric<double> ratioSmoother;
     SmootherGeneric<double> thresholdSmoother;
     SmootherGeneric<double> amountSmoother;
+
+private:
+    /** The threshold in linear terms, and the gain's power of ten. */
+    DecibelThreshold thresholdLevel;
+    DecibelGain gain;
 };

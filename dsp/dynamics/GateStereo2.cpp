@@ -83,14 +83,30 @@ void GateStereo2::processSample (double& left, double& right) noexcept
     detectorHook (&detectorLeft, &detectorRight);
 
     const double level = (std::abs (detectorLeft) + std::abs (detectorRight)) * 0.5;
-    const double levelDb = level < floorAmplitude ? floorDb : 20.0 * std::log10 (level);
-
     const double t = thresholdSmoother.nextValue (threshold);
+
+    // An open gate closes below t - hysteresis, a closed one opens above t.
+    // The level in dB serves only that comparison: where the level itself
+    // compared with the limit in linear terms settles it, no log10 is taken.
+    const double limit = open ? t - hysteresis : t;
+    const int side = level < floorAmplitude ? 0 : limitLevel.compare (level, limit);
+    bool crosses;
+
+    if (side != 0)
+    {
+        crosses = open ? side < 0 : side > 0;
+    }
+    else
+    {
+        const double levelDb = level < floorAmplitude ? floorDb : 20.0 * std::log10 (level);
+        crosses = open ? levelDb < limit : levelDb > limit;
+    }
+
     double g;
 
     if (open)
     {
-        if (levelDb < t - hysteresis)
+        if (crosses)
         {
             g = range;
             open = false;
@@ -102,7 +118,7 @@ void GateStereo2::processSample (double& left, double& right) noexcept
     }
     else
     {
-        if (levelDb > t)
+        if (crosses)
         {
             g = 0.0;
             open = true;
@@ -119,8 +135,7 @@ void GateStereo2::processSample (double& left, double& right) noexcept
     follower.processSample (g);
     gainDb = g;
 
-    // pow (10, +-0) is exactly 1: an open gate needs no power.
-    const double lin = gainDb == 0.0 ? 1.0 : std::pow (10.0, gainDb / 20.0);
+    const double lin = gain (gainDb);
 
     outputHook (&left, &right);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DecibelShortcuts.h"
 #include "EnvelopeFollower.h"
 #include "SmootherGeneric.h"
 
@@ -67,4 +68,8 @@ protected:
 
 private:
     void updateHoldSamples() noexcept;
+
+    /** The open/close limit in linear terms, and the gain's power of ten. */
+    DecibelThreshold limitLevel;
+    DecibelGain gain;
 };

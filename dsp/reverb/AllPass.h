@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FractionalDelayBuffer.h"
+#include "VectorPath.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -58,33 +59,7 @@ public:
             return;
         }
 
-        double* buffer = this->memory.data();
-        const double g = coefficient;
-        const double f = p.fraction;
-
-        p.walk (numSamples,
-                [&] (int i, int n)
-                {
-                    const double* now = buffer + p.readIndex;
-                    const double* before = now - 1;
-                    double* written = buffer + p.writeIndex;
-                    double* x = samples + i;
-
-                    for (int j = 0; j < n; ++j)
-                    {
-                        const double y = (f * before[j] + (1.0 - f) * now[j]) - g * x[j];
-                        written[j] = y * g + x[j];
-                        x[j] = y;
-                    }
-                },
-                [&] (int i)
-                {
-                    const double x = samples[i];
-                    const double y = (f * buffer[p.size - 1] + (1.0 - f) * buffer[0]) - g * x;
-                    buffer[p.writeIndex] = y * g + x;
-                    samples[i] = y;
-                });
-
+        AudioDev::VectorPath::run<Stretch> (&p, this->memory.data(), coefficient, samples, numSamples);
         this->memory.setPositions (p);
     }
 
@@ -92,6 +67,42 @@ public:
     double getCoefficient() const noexcept      { return coefficient; }
 
 private:
+    using Positions = typename FractionalDelayBuffer<double>::Positions;
+
+    /** A block whose reads all lie before its writes, in stretches in which
+        neither position wraps, built for each vector path. */
+    struct Stretch
+    {
+        static LUMENFALL_KERNEL void run (Positions* positions, double* buffer, double g, double* samples, int numSamples) noexcept
+        {
+            auto& p = *positions;
+            const double f = p.fraction;
+
+            p.walk (numSamples,
+                    [&] (int i, int n)
+                    {
+                        const double* now = buffer + p.readIndex;
+                        const double* before = now - 1;
+                        double* written = buffer + p.writeIndex;
+                        double* x = samples + i;
+
+                        for (int j = 0; j < n; ++j)
+                        {
+                            const double y = (f * before[j] + (1.0 - f) * now[j]) - g * x[j];
+                            written[j] = y * g + x[j];
+                            x[j] = y;
+                        }
+                    },
+                    [&] (int i)
+                    {
+                        const double x = samples[i];
+                        const double y = (f * buffer[p.size - 1] + (1.0 - f) * buffer[0]) - g * x;
+                        buffer[p.writeIndex] = y * g + x;
+                        samples[i] = y;
+                    });
+        }
+    };
+
     double coefficient = 0.6;
 };
 } // namespace AudioDev::ReverbAlgo

@@ -54,6 +54,78 @@ public:
             run<false> (samples, numSamples, depthMsPerSample, nullptr, nullptr);
     }
 
+    /** numSamples samples of input (gain[k] x from[k] + dry[k]) through fixed,
+        then through swept, then written into ring (both its positions move on):
+        the same as fixed.processBlock, swept.processBlock (with sharedPhases
+        and sweepMemo) and the writes one after the other, but in one pass over
+        the samples where the delays allow (AllPassKernels::chainStretch).
+        fixed is the unmodulated allpass, swept the modulated one. */
+    static void processChain (AllPass3Detuned& fixed, AllPass3Detuned& swept, AudioDev::FractionalDelayBuffer<float>& ring,
+                              const AudioDev::AllPassKernels::ChainInput& input, int numSamples, const double* depthMsPerSample,
+                              const LfoPhases* sharedPhases = nullptr, SweepMemo* sweepMemo = nullptr) noexcept
+    {
+        using namespace AudioDev::AllPassKernels;
+
+        if (! fixed.isPrepared() || ! swept.isPrepared() || ! ring.isAllocated() || numSamples <= 0)
+            return;
+
+        if (fixed.modulated || ! swept.modulated)
+        {
+            // Not the pair this pass is for: each stage on its own.
+            for (int start = 0; start < numSamples; start += maxStretch)
+            {
+                const int n = std::min (maxStretch, numSamples - start);
+                double x[maxStretch];
+
+                for (int k = 0; k < n; ++k)
+                    x[k] = input.gain[start + k] * input.from[start + k] + input.dry[start + k];
+
+                const double* depth = depthMsPerSample == nullptr ? nullptr : depthMsPerSample + start;
+                fixed.processBlock (x, n, depth);
+                swept.processBlock (x, n, depth, start == 0 ? sharedPhases : nullptr, sweepMemo);
+                auto p = ring.getPositions();
+                writeStretch (p, ring.data(), x, n);
+                ring.setPositions (p);
+            }
+
+            return;
+        }
+
+        if (depthMsPerSample != nullptr)
+            fixed.depthMs = swept.depthMs = depthMsPerSample[numSamples - 1];
+
+        for (int start = 0; start < numSamples; start += maxStretch)
+        {
+            const int n = std::min (maxStretch, numSamples - start);
+
+            // The shared phases cover the first stretch only.
+            const LfoPhases* phases = start == 0 ? sharedPhases : nullptr;
+            LfoPhases ownPhases;
+
+            if (phases == nullptr || ! phases->covers (swept.lfoPhase, swept.lfoIncrement, n))
+            {
+                ownPhases.compute (swept.lfoPhase, swept.lfoIncrement, twoPi, n);
+                phases = &ownPhases;
+            }
+
+            FixedStage first { fixed.memory.getPositions(), fixed.memory.data(), fixed.coefficient };
+            first.p.setDelay (fixed.baseDelayMs * fixed.samplesPerMs);
+
+            const Sweep sweep { swept.coefficient, swept.baseDelayMs, swept.samplesPerMs, swept.lfoPhaseOffset, twoPi,
+                                depthMsPerSample == nullptr ? nullptr : depthMsPerSample + start, swept.depthMs, swept.lfoIncrement };
+            SweptStage second { swept.memory.getPositions(), swept.memory.data(), sweep, phases->at };
+            RingStage last { ring.getPositions(), ring.data() };
+            const ChainInput in { input.gain + start, input.from + start, input.dry + start };
+
+            chainStretch (in, first, second, last, n, sweepMemo);
+
+            fixed.memory.setPositions (first.p);
+            swept.memory.setPositions (second.p);
+            ring.setPositions (last.p);
+            swept.lfoPhase = phases->at[n];
+        }
+    }
+
     /** The phases this LFO will pass through over the next n <= LfoPhases' capacity samples. */
     void computeLfoPhases (LfoPhases& phases, int n) const noexcept
     {

@@ -35,8 +35,16 @@ struct SweptStretch
     static LUMENFALL_KERNEL void run (Positions* positions, float* memory, const Sweep* sweep,
                                       const double* phases, double* x, int n, SweepMemo* memo) noexcept
     {
-        // The delays come from the memo when it holds this sweep's, else they
-        // are worked out (and left in the memo, when there is one).
+        SweepMemo local;
+        applyDelays (*positions, memory, sweep->coefficient, x, n, delaysFor (positions->size, sweep, phases, n, memo, local));
+    }
+
+    /** The delays of the sweep over the stretch: the memo's when it holds
+        this sweep's, else worked out (and left in the memo, when there is
+        one and the depth is fixed; otherwise in local). */
+    static LUMENFALL_KERNEL const SweepMemo& delaysFor (int32_t size, const Sweep* sweep, const double* phases, int n,
+                                                       SweepMemo* memo, SweepMemo& local) noexcept
+    {
         const bool remember = memo != nullptr && sweep->depthPerSample == nullptr;
         SweepMemo::Key key;
 
@@ -49,19 +57,15 @@ struct SweptStretch
             key.baseDelayMs = sweep->baseDelayMs;
             key.samplesPerMs = sweep->samplesPerMs;
             key.depthMs = sweep->depthMs;
-            key.size = positions->size;
+            key.size = size;
             key.length = n;
 
             if (memo->valid && memo->key == key)
-            {
-                applyDelays (*positions, memory, sweep->coefficient, x, n, *memo);
-                return;
-            }
+                return *memo;
         }
 
-        SweepMemo local;
         SweepMemo& delays = remember ? *memo : local;
-        workOutDelays (positions->size, sweep, phases, n, delays);
+        workOutDelays (size, sweep, phases, n, delays);
 
         if (remember)
         {
@@ -69,7 +73,7 @@ struct SweptStretch
             memo->valid = true;
         }
 
-        applyDelays (*positions, memory, sweep->coefficient, x, n, delays);
+        return delays;
     }
 
     /** The delay of each sample of the stretch from the LFO, in samples, kept
@@ -349,6 +353,150 @@ struct WriteStretch
         }
     }
 };
+
+struct ChainStretch
+{
+    static LUMENFALL_KERNEL void run (const ChainInput* input, FixedStage* fixed, SweptStage* swept, RingStage* ring, int n,
+                                      SweepMemo* memo) noexcept
+    {
+        SweepMemo local;
+        const SweepMemo& delays = SweptStretch::delaysFor (swept->p.size, &swept->sweep, swept->phases, n, memo, local);
+
+        if (fixed->p.wholeDelay() >= n && delays.shortestWhole >= n)
+        {
+            onePass (*input, *fixed, *swept, *ring, n, delays);
+            return;
+        }
+
+        // Some read reaches into the stretch: stage after stage, each as on its own.
+        double x[maxStretch];
+
+        for (int k = 0; k < n; ++k)
+            x[k] = input->gain[k] * input->from[k] + input->dry[k];
+
+        FixedStretch::run (&fixed->p, fixed->memory, fixed->coefficient, x, n);
+        SweptStretch::applyDelays (swept->p, swept->memory, swept->sweep.coefficient, x, n, delays);
+        WriteStretch::run (&ring->p, ring->memory, x, n);
+    }
+
+    /** Every delay spans the stretch, so no read meets a sample written in it:
+        each sample goes through both allpasses into the ring before the next,
+        four at a time, in runs in which no position wraps and the swept
+        allpass's whole delay holds. */
+    static LUMENFALL_KERNEL void onePass (const ChainInput& input, FixedStage& fixed, SweptStage& swept, RingStage& ring, int n,
+                                          const SweepMemo& delays) noexcept
+    {
+        using namespace Lanes;
+        float* const fixedMemory = fixed.memory;
+        float* const sweptMemory = swept.memory;
+        float* const ringMemory = ring.memory;
+        const int32_t fixedSize = fixed.p.size, sweptSize = swept.p.size, ringSize = ring.p.size;
+        const double gFixed = fixed.coefficient, gSwept = swept.sweep.coefficient, fixedFraction = fixed.p.fraction;
+        const int32_t* whole = delays.whole;
+        const double* rest = delays.rest;
+        int32_t fixedRead = fixed.p.readIndex, fixedWrite = fixed.p.writeIndex;
+        int32_t sweptRead = 0, sweptWrite = swept.p.writeIndex, ringWrite = ring.p.writeIndex;
+
+        const auto moveOn = [] (int32_t& index, int32_t count, int32_t size)
+        {
+            index += count;
+            index -= index >= size ? size : 0;
+        };
+
+        for (int k = 0; k < n;)
+        {
+            // The swept allpass's whole delay changes only every few hundred samples.
+            const int32_t delay = whole[k];
+            int end = delays.shortestWhole == delays.longestWhole ? n : k + 1;
+
+            while (end < n && whole[end] == delay)
+                ++end;
+
+            sweptRead = sweptWrite - delay;
+            sweptRead += sweptRead < 0 ? sweptSize : 0;
+
+            while (k < end)
+            {
+                // A read at position 0 interpolates with the far end: one sample.
+                const bool atStart = fixedRead == 0 || sweptRead == 0;
+                const int length = atStart ? 1
+                                           : std::min ({ end - k, fixedSize - fixedRead, fixedSize - fixedWrite,
+                                                         sweptSize - sweptRead, sweptSize - sweptWrite, ringSize - ringWrite });
+                const double* gain = input.gain + k;
+                const double* from = input.from + k;
+                const double* dry = input.dry + k;
+                const double* fraction = rest + k;
+                int j = 0;
+
+                if (! atStart)
+                {
+                    const float* fixedNow = fixedMemory + fixedRead;
+                    const float* sweptNow = sweptMemory + sweptRead;
+                    float* fixedOut = fixedMemory + fixedWrite;
+                    float* sweptOut = sweptMemory + sweptWrite;
+                    float* ringOut = ringMemory + ringWrite;
+                    const Double4 g1 = broadcast (gFixed), g2 = broadcast (gSwept), f1 = broadcast (fixedFraction);
+
+                    for (; j + width <= length; j += width)
+                    {
+                        Double4 x = load (gain + j) * load (from + j) + load (dry + j);
+
+                        Double4 a = toDouble (loadFloats (fixedNow + j));
+                        Double4 v = a + (toDouble (loadFloats (fixedNow + j - 1)) - a) * f1;
+                        Double4 w = x - g1 * v;
+                        storeFloats (fixedOut + j, toFloat (w));
+                        x = g1 * w + v;
+
+                        a = toDouble (loadFloats (sweptNow + j));
+                        v = a + (toDouble (loadFloats (sweptNow + j - 1)) - a) * load (fraction + j);
+                        w = x - g2 * v;
+                        storeFloats (sweptOut + j, toFloat (w));
+                        x = g2 * w + v;
+
+                        storeFloats (ringOut + j, toFloat (x));
+                    }
+                }
+
+                // The rest of the run (and a sample read at position 0) one at a time.
+                for (; j < length; ++j)
+                {
+                    const int32_t r1 = fixedRead + j, w1 = fixedWrite + j, r2 = sweptRead + j, w2 = sweptWrite + j;
+                    double x = gain[j] * from[j] + dry[j];
+
+                    double a = fixedMemory[r1];
+                    double v = a + ((double) fixedMemory[r1 == 0 ? fixedSize - 1 : r1 - 1] - a) * fixedFraction;
+                    double w = x - gFixed * v;
+                    fixedMemory[w1] = (float) w;
+                    x = gFixed * w + v;
+
+                    a = sweptMemory[r2];
+                    v = a + ((double) sweptMemory[r2 == 0 ? sweptSize - 1 : r2 - 1] - a) * fraction[j];
+                    w = x - gSwept * v;
+                    sweptMemory[w2] = (float) w;
+                    x = gSwept * w + v;
+
+                    ringMemory[ringWrite + j] = (float) x;
+                }
+
+                k += length;
+                moveOn (fixedRead, length, fixedSize);
+                moveOn (fixedWrite, length, fixedSize);
+                moveOn (sweptRead, length, sweptSize);
+                moveOn (sweptWrite, length, sweptSize);
+                moveOn (ringWrite, length, ringSize);
+            }
+        }
+
+        // Where the three stages on their own would have left the positions.
+        fixed.p.readIndex = fixedRead;
+        fixed.p.writeIndex = fixedWrite;
+        swept.p.readIndex = sweptRead;
+        swept.p.writeIndex = sweptWrite;
+        swept.p.fraction = rest[n - 1];
+        swept.p.lastDelay = delays.delaySamples[n - 1];
+        ring.p.skip (n);
+    }
+};
 } // namespace
 
 void LfoPhases::compute (double phase, double step, double twoPi, int n) noexcept
@@ -406,5 +554,11 @@ void readAhead (const Positions& p, const float* memory, double* y, int numSampl
 void writeStretch (Positions& p, float* memory, const double* x, int numSamples) noexcept
 {
     VectorPath::run<WriteStretch> (&p, memory, x, numSamples);
+}
+
+void chainStretch (const ChainInput& input, FixedStage& fixed, SweptStage& swept, RingStage& ring, int n,
+                   SweepMemo* memo) noexcept
+{
+    VectorPath::run<ChainStretch> (&input, &fixed, &swept, &ring, n, memo);
 }
 } // namespace AudioDev::AllPassKernels

@@ -112,4 +112,44 @@ void readAhead (const Positions& p, const float* memory, double* y, int numSampl
 
 /** numSamples samples written as floats from the write position on; both positions move on. */
 void writeStretch (Positions& p, float* memory, const double* x, int numSamples) noexcept;
+
+/** The samples a chain takes over a stretch: gain[k] x from[k] + dry[k]. */
+struct ChainInput
+{
+    const double* gain;
+    const double* from;
+    const double* dry;
+};
+
+/** An allpass of a chain whose delay holds: positions already set for it. */
+struct FixedStage
+{
+    Positions p;
+    float* memory;
+    double coefficient;
+};
+
+/** The allpass of a chain that the LFO sweeps, and its phases over the stretch. */
+struct SweptStage
+{
+    Positions p;
+    float* memory;
+    Sweep sweep;
+    const double* phases;
+};
+
+/** The memory at the end of a chain: the chain's output is written there. */
+struct RingStage
+{
+    Positions p;
+    float* memory;
+};
+
+/** n <= maxStretch samples of input through a fixed then a swept allpass
+    into a ring, as fixedStretch, sweptStretch and writeStretch one after the
+    other would (memo as for sweptStretch, if given). Where both allpasses'
+    delays span the stretch the three run as one pass over the samples,
+    which then stay in registers; the positions in the stages move on. */
+void chainStretch (const ChainInput& input, FixedStage& fixed, SweptStage& swept, RingStage& ring, int n,
+                   SweepMemo* memo) noexcept;
 } // namespace AudioDev::AllPassKernels

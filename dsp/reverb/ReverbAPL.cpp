@@ -1,6 +1,5 @@
 #include "ReverbAPL.h"
 
-#include "VectorPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,63 +19,6 @@ constexpr LineTimes lineTimes[ReverbAPL::numLines] = {
     { 21.997, 33.107, 63.311 }, { 25.903, 35.107, 69.313 }, { 27.241, 37.307, 71.387 }, { 33.203, 39.301, 75.307 },
     { 15.101, 21.911, 51.307 }, { 17.107, 25.903, 55.313 }, { 19.913, 29.101, 57.301 }, { 21.961, 31.121, 63.311 },
     { 23.719, 31.721, 67.307 }, { 27.701, 31.907, 71.317 }, { 29.917, 33.703, 73.709 }, { 32.051, 35.729, 71.707 },
-};
-/** The lines' inputs of a stretch from their predecessors' outputs, and the
-    two channels' sums, wired as in ReverbAPL::processSample. Outputs and
-    inputs are kept by lane: left line i in row 2i, right line i in row 2i + 1. */
-struct RingInputs
-{
-    static LUMENFALL_KERNEL void run (const double (*output)[ReverbLine::maxBlock], double (*input)[ReverbLine::maxBlock],
-                                      const double* ringGain, const double* dryLeft, const double* dryRight,
-                                      const double* lastOutputs, int activeLines, int numSamples,
-                                      double* left, double* right) noexcept
-    {
-        const int n = activeLines;
-
-        for (int i = 0; i < n; ++i)
-        {
-            for (int channel = 0; channel < 2; ++channel)
-            {
-                const double* dry = channel == 0 ? dryLeft : dryRight;
-                double* in = input[2 * i + channel];
-
-                if (i == 0)
-                {
-                    // Line 0 takes the other channel's last active line one sample back.
-                    const double* last = output[2 * (n - 1) + 1 - channel];
-                    in[0] = ringGain[0] * lastOutputs[1 - channel] + dry[0];
-
-                    for (int k = 1; k < numSamples; ++k)
-                        in[k] = ringGain[k] * last[k - 1] + dry[k];
-                }
-                else
-                {
-                    // Odd lines follow their own channel's previous line, even ones the other channel's.
-                    const int fromChannel = i % 2 == 1 ? channel : 1 - channel;
-                    const double* previous = output[2 * (i - 1) + fromChannel];
-
-                    for (int k = 0; k < numSamples; ++k)
-                        in[k] = ringGain[k] * previous[k] + dry[k];
-                }
-            }
-        }
-
-        // The sums in line order, as one sample at a time.
-        for (int k = 0; k < numSamples; ++k)
-        {
-            left[k] = 0.0 + output[0][k];
-            right[k] = 0.0 + output[1][k];
-        }
-
-        for (int i = 1; i < n; ++i)
-        {
-            for (int k = 0; k < numSamples; ++k)
-            {
-                left[k] += output[2 * i][k];
-                right[k] += output[2 * i + 1][k];
-            }
-        }
-    }
 };
 } // namespace
 
@@ -244,8 +186,9 @@ void ReverbAPL::processChunk (double* left, double* right, int numSamples, const
             depthMs[k] = modDepth[k] / 100.0 * 6.0 + 0.5;
 
     // Every ring trails by at least numSamples, so no output of this stretch
-    // depends on its inputs. The outputs are kept by lane: left line i in
-    // lane 2i, right line i in lane 2i + 1.
+    // depends on its inputs. The outputs are kept by row: left line i in
+    // row 2i, right line i in row 2i + 1; their sums, in line order, are the
+    // core's output.
     ReverbLine* active[numLines] {};
 
     for (int i = 0; i < n; ++i)
@@ -254,26 +197,40 @@ void ReverbAPL::processChunk (double* left, double* right, int numSamples, const
         active[2 * i + 1] = &lines[(size_t) (linesPerChannel + i)];
     }
 
-    ReverbLine::renderOutputs (active, lineOutput, 2 * n, numSamples);
+    ReverbLine::renderOutputs (active, lineOutput, 2 * n, numSamples, left, right);
 
-    // The inputs, wired as in processSample, and the outputs' sums.
-    const double lastOutputs[2] { lastOutputLeft, lastOutputRight };
+    // Line 0 of each channel takes the other channel's last active line one
+    // sample back: that line's outputs shifted by one, behind the last output.
+    double lastLineBefore[2][maxChunk];
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const double* last = lineOutput[2 * (n - 1) + 1 - channel];
+        lastLineBefore[channel][0] = channel == 0 ? lastOutputRight : lastOutputLeft;
+        std::copy (last, last + numSamples - 1, lastLineBefore[channel] + 1);
+    }
+
     lastOutputLeft = lineOutput[2 * (n - 1)][numSamples - 1];
     lastOutputRight = lineOutput[2 * (n - 1) + 1][numSamples - 1];
-    AudioDev::VectorPath::run<RingInputs> (lineOutput, lineInput, ringGain, dryLeft, dryRight, lastOutputs, n, numSamples, left, right);
 
     // The modulated allpasses of all lines usually stand at one phase and step
     // alike: their phases are stepped once here for every line they match.
     ReverbLine::LineAllPass::LfoPhases lfoPhases;
     lines[0].getAllpassB().computeLfoPhases (lfoPhases, numSamples);
 
+    // Each line takes the ring gain times its predecessor's output plus the
+    // dry input: odd lines follow their own channel's previous line, even ones
+    // the other channel's.
     for (int i = 0; i < n; ++i)
     {
         for (int channel = 0; channel < 2; ++channel)
         {
+            const int fromChannel = i % 2 == 1 ? channel : 1 - channel;
+            const double* from = i == 0 ? lastLineBefore[channel] : lineOutput[2 * (i - 1) + fromChannel];
+            const AudioDev::AllPassKernels::ChainInput input { ringGain, from, channel == 0 ? dryLeft : dryRight };
             const auto line = (size_t) (channel * linesPerChannel + i);
-            lines[line].feedInput (lineInput[2 * i + channel], numSamples, modDepth == nullptr ? nullptr : depthMs,
-                                   &lfoPhases, sweepMemos == nullptr ? nullptr : &(*sweepMemos)[line]);
+            lines[line].feedInput (input, numSamples, modDepth == nullptr ? nullptr : depthMs, &lfoPhases,
+                                   sweepMemos == nullptr ? nullptr : &(*sweepMemos)[line]);
         }
     }
 

@@ -111,7 +111,6 @@ private:
 
     // Scratch for processChunk.
     double lineOutput[numLines][maxChunk];
-    double lineInput[numLines][maxChunk];
     double ringGain[maxChunk];
     double dryLeft[maxChunk], dryRight[maxChunk];
     double depthMs[maxChunk];

@@ -456,8 +456,9 @@ void ReverbEngine::runChunk (double* left, double* right, int numSamples, const 
         const double shape = transientShaper.processSample (xL[k], xR[k]);
         uL[k] = xL[k] * shape;
         uR[k] = xR[k] * shape;
-        reverseBuffer.processSample (&uL[k], &uR[k], reverse);
     }
+
+    reverseBuffer.processBlock (uL, uR, numSamples, reverse);
 
     // Sparkle ahead of the diffuser.
     {

@@ -90,17 +90,6 @@ struct FilterLanes
         f.x1 = x1[lane], f.y1 = y1[lane];
     }
 
-    /** One sample of four lanes from lane j on. */
-    LUMENFALL_KERNEL AudioDev::Lanes::Double4 step (int j, AudioDev::Lanes::Double4 x) noexcept
-    {
-        using AudioDev::Lanes::load;
-        using AudioDev::Lanes::store;
-        const auto y = load (b0 + j) * x + load (b1 + j) * load (x1 + j) - load (a1 + j) * load (y1 + j);
-        store (x1 + j, x);
-        store (y1 + j, y);
-        return y;
-    }
-
     double b0[laneCapacity], b1[laneCapacity], a1[laneCapacity], x1[laneCapacity], y1[laneCapacity];
 };
 
@@ -115,10 +104,10 @@ struct DampingLanes
 
 /** Per sample and lane the same steps as ReverbLine::processSample after the
     ring: high-pass, low-pass, one step of the freeze fade and the crossfade.
-    A fade that has settled onto its target stays there when stepped again
-    (current = previous = target), so every lane is stepped alike. The rows
-    of signals (one per lane, samples along the row) are read and written four
-    samples of four lanes at a time, turned by a 4 x 4 transposition. */
+    The rows of signals (one per lane, samples along the row) are read and
+    written four samples of four lanes at a time, turned by a 4 x 4
+    transposition, and summed on the way: the even rows into one sum, the odd
+    rows into the other, in row order. */
 struct DampLanes
 {
     using Double4 = AudioDev::Lanes::Double4;
@@ -137,67 +126,147 @@ struct DampLanes
         d = __builtin_shuffle (ab13, cd13, Mask4 { 2, 3, 6, 7 });
     }
 
-    /** One sample of four lanes from j on. */
-    static LUMENFALL_KERNEL Double4 step (DampingLanes& d, int j, Double4 y) noexcept
+    /** Four lanes' states, held in registers over a few samples. */
+    struct Group
     {
-        using namespace AudioDev::Lanes;
+        Double4 highX1, highY1, lowX1, lowY1, fadeCurrent, fadePrevious;
+        Mask4 fadeMoving;
 
-        const Double4 h = d.high.step (j, y);
-        const Double4 l = d.low.step (j, h);
+        LUMENFALL_KERNEL Group (const DampingLanes& d, int j) noexcept
+        {
+            using AudioDev::Lanes::load;
+            highX1 = load (d.high.x1 + j), highY1 = load (d.high.y1 + j);
+            lowX1 = load (d.low.x1 + j), lowY1 = load (d.low.y1 + j);
+            fadeCurrent = load (d.fadeCurrent + j), fadePrevious = load (d.fadePrevious + j);
+            std::memcpy (&fadeMoving, d.fadeMoving + j, sizeof fadeMoving);
+        }
 
-        const Double4 current = load (d.fadeCurrent + j);
-        const Double4 previous = load (d.fadePrevious + j);
-        const Double4 target = load (d.fadeTarget + j);
-        const Double4 next = (target - current) * load (d.fadeCoefficient + j) + current;
-        const Mask4 moving = next != previous;
-        const Double4 f = select (moving, next, target);
-        store (d.fadePrevious + j, select (moving, current, target));
-        store (d.fadeCurrent + j, f);
-        std::memcpy (d.fadeMoving + j, &moving, sizeof moving);
+        LUMENFALL_KERNEL void save (DampingLanes& d, int j) const noexcept
+        {
+            using AudioDev::Lanes::store;
+            store (d.high.x1 + j, highX1), store (d.high.y1 + j, highY1);
+            store (d.low.x1 + j, lowX1), store (d.low.y1 + j, lowY1);
+            store (d.fadeCurrent + j, fadeCurrent), store (d.fadePrevious + j, fadePrevious);
+            std::memcpy (d.fadeMoving + j, &fadeMoving, sizeof fadeMoving);
+        }
 
-        return (1.0 - f) * l + f * y;
+        /** One sample. A settled fade (current = previous = target) stays
+            where it is when stepped, so with settled fades its step is left out. */
+        template <bool fadesSettled>
+        LUMENFALL_KERNEL Double4 step (const DampingLanes& d, int j, Double4 y) noexcept
+        {
+            using namespace AudioDev::Lanes;
+
+            const Double4 h = load (d.high.b0 + j) * y + load (d.high.b1 + j) * highX1 - load (d.high.a1 + j) * highY1;
+            highX1 = y;
+            highY1 = h;
+            const Double4 l = load (d.low.b0 + j) * h + load (d.low.b1 + j) * lowX1 - load (d.low.a1 + j) * lowY1;
+            lowX1 = h;
+            lowY1 = l;
+
+            if constexpr (! fadesSettled)
+            {
+                const Double4 target = load (d.fadeTarget + j);
+                const Double4 next = (target - fadeCurrent) * load (d.fadeCoefficient + j) + fadeCurrent;
+                fadeMoving = next != fadePrevious;
+                fadePrevious = select (fadeMoving, fadeCurrent, target);
+                fadeCurrent = select (fadeMoving, next, target);
+            }
+
+            const Double4 f = fadeCurrent;
+            return (1.0 - f) * l + f * y;
+        }
+    };
+
+    static LUMENFALL_KERNEL void run (DampingLanes* lanes, double (*signals)[ReverbLine::maxBlock], int numRows, int numSamples,
+                                      double* evenSum, double* oddSum) noexcept
+    {
+        bool settled = true;
+
+        for (int j = 0; j < numRows; ++j)
+            settled = settled && lanes->fadeMoving[j] == 0;
+
+        if (settled)
+            runLanes<true> (*lanes, signals, numRows, numSamples, evenSum, oddSum);
+        else
+            runLanes<false> (*lanes, signals, numRows, numSamples, evenSum, oddSum);
     }
 
-    static LUMENFALL_KERNEL void run (DampingLanes* lanes, double (*signals)[ReverbLine::maxBlock], int numLanes, int numSamples) noexcept
+    template <bool fadesSettled>
+    static LUMENFALL_KERNEL void runLanes (DampingLanes& d, double (*signals)[ReverbLine::maxBlock], int numRows, int numSamples,
+                                           double* evenSum, double* oddSum) noexcept
     {
         using namespace AudioDev::Lanes;
-        auto& d = *lanes;
         const int whole = numSamples / width * width;
 
         for (int k = 0; k < whole; k += width)
         {
-            for (int j = 0; j < numLanes; j += width)
+            Double4 even = broadcast (0.0), odd = broadcast (0.0);
+
+            for (int j = 0; j < numRows; j += width)
             {
                 Double4 s0 = load (signals[j] + k), s1 = load (signals[j + 1] + k);
                 Double4 s2 = load (signals[j + 2] + k), s3 = load (signals[j + 3] + k);
                 transpose (s0, s1, s2, s3);
-                s0 = step (d, j, s0);
-                s1 = step (d, j, s1);
-                s2 = step (d, j, s2);
-                s3 = step (d, j, s3);
+                Group g (d, j);
+                s0 = g.template step<fadesSettled> (d, j, s0);
+                s1 = g.template step<fadesSettled> (d, j, s1);
+                s2 = g.template step<fadesSettled> (d, j, s2);
+                s3 = g.template step<fadesSettled> (d, j, s3);
+                g.save (d, j);
                 transpose (s0, s1, s2, s3);
                 store (signals[j] + k, s0);
                 store (signals[j + 1] + k, s1);
                 store (signals[j + 2] + k, s2);
                 store (signals[j + 3] + k, s3);
+
+                // Rows come in pairs; the last group may hold one pair only.
+                even += s0;
+                odd += s1;
+
+                if (j + 2 < numRows)
+                {
+                    even += s2;
+                    odd += s3;
+                }
             }
+
+            store (evenSum + k, even);
+            store (oddSum + k, odd);
         }
 
         for (int k = whole; k < numSamples; ++k)
         {
-            for (int j = 0; j < numLanes; j += width)
+            double even = 0.0, odd = 0.0;
+
+            for (int j = 0; j < numRows; j += width)
             {
-                const Double4 out = step (d, j, Double4 { signals[j][k], signals[j + 1][k], signals[j + 2][k], signals[j + 3][k] });
+                Group g (d, j);
+                const Double4 out = g.template step<fadesSettled> (d, j, Double4 { signals[j][k], signals[j + 1][k], signals[j + 2][k], signals[j + 3][k] });
+                g.save (d, j);
 
                 for (int lane = 0; lane < width; ++lane)
                     signals[j + lane][k] = out[lane];
+
+                even += out[0];
+                odd += out[1];
+
+                if (j + 2 < numRows)
+                {
+                    even += out[2];
+                    odd += out[3];
+                }
             }
+
+            evenSum[k] = even;
+            oddSum[k] = odd;
         }
     }
 };
 } // namespace
 
-void ReverbLine::renderOutputs (ReverbLine* const* lines, double (*outputs)[maxBlock], int numLines, int numSamples) noexcept
+void ReverbLine::renderOutputs (ReverbLine* const* lines, double (*outputs)[maxBlock], int numLines, int numSamples,
+                                double* evenSum, double* oddSum) noexcept
 {
     // The delayed samples of each ring first, as processSample reads them. The
     // read positions walk on from where they stand; the writes that come with
@@ -231,7 +300,7 @@ void ReverbLine::renderOutputs (ReverbLine* const* lines, double (*outputs)[maxB
         lanes.fadeMoving[j] = line.freezeSettled ? 0 : -1;
     }
 
-    AudioDev::VectorPath::run<DampLanes> (&lanes, outputs, numLanes, numSamples);
+    AudioDev::VectorPath::run<DampLanes> (&lanes, outputs, numLines, numSamples, evenSum, oddSum);
 
     for (int j = 0; j < numLines; ++j)
     {
@@ -244,16 +313,10 @@ void ReverbLine::renderOutputs (ReverbLine* const* lines, double (*outputs)[maxB
     }
 }
 
-void ReverbLine::feedInput (double* samples, int numSamples, const double* depthMs,
+void ReverbLine::feedInput (const AudioDev::AllPassKernels::ChainInput& input, int numSamples, const double* depthMs,
                             const LineAllPass::LfoPhases* lfoPhases, LineAllPass::SweepMemo* sweepMemo) noexcept
 {
-    allpassA.processBlock (samples, numSamples, depthMs);
-    allpassB.processBlock (samples, numSamples, depthMs, lfoPhases, sweepMemo);
-
-    // Into the ring.
-    auto p = ring.getPositions();
-    AudioDev::AllPassKernels::writeStretch (p, ring.data(), samples, numSamples);
-    ring.setPositions (p);
+    LineAllPass::processChain (allpassA, allpassB, ring, input, numSamples, depthMs, lfoPhases, sweepMemo);
 
     // What the next block writes, asked for now.
     allpassA.prefetchForWriting (maxBlock);

@@ -36,28 +36,30 @@ public:
     /** Whole samples by which the ring's read position trails its write position. */
     int32_t getRingDelaySamples() const noexcept   { return ring.getPositions().wholeDelay(); }
 
-    /** The next numSamples outputs of each of numLines lines (at most
-        maxLanes) into the rows of outputs, row i for lines[i]; outputs has
-        rows up to numLines rounded up to a multiple of 4 (the extra rows are
-        overwritten). A ring's output depends only on what it received at
+    /** The next numSamples outputs of each of numLines lines (an even number,
+        at most maxLanes) into the rows of outputs, row i for lines[i]; outputs
+        has rows up to numLines rounded up to a multiple of 4 (the extra rows
+        are overwritten). A ring's output depends only on what it received at
         least one delay ago, so while the delays hold and every ring trails by
         at least numSamples whole samples the outputs of a block can be taken
         before its inputs arrive. Call feedInput on each line with the block's
         inputs next: the pair then matches numSamples calls of processSample.
         numSamples is at most maxBlock. The lines' damping runs side by side,
-        one line per vector lane. */
-    static void renderOutputs (ReverbLine* const* lines, double (*outputs)[maxBlock], int numLines, int numSamples) noexcept;
+        one line per vector lane. evenSum and oddSum receive, for each sample,
+        0.0 plus the outputs of the even (odd) rows in row order. */
+    static void renderOutputs (ReverbLine* const* lines, double (*outputs)[maxBlock], int numLines, int numSamples,
+                               double* evenSum, double* oddSum) noexcept;
 
     /** Most lines renderOutputs takes at once. */
     static constexpr int maxLanes = 32;
 
-    /** The block's inputs through both allpasses into the ring (see renderOutput);
-        the samples are overwritten on the way. depthMs, if given, is the
-        modulation depth of both allpasses for each sample. lfoPhases, if
-        given, are phases that the modulated allpass uses where they match
-        its LFO, sweepMemo delays it may share with another line (see
+    /** The block's inputs, gain[k] x from[k] + dry[k], through both allpasses
+        into the ring (see renderOutputs). depthMs, if given, is the modulation
+        depth of both allpasses for each sample. lfoPhases, if given, are
+        phases that the modulated allpass uses where they match its LFO,
+        sweepMemo delays it may share with another line (see
         AllPass3Detuned::processBlock). */
-    void feedInput (double* samples, int numSamples, const double* depthMs,
+    void feedInput (const AudioDev::AllPassKernels::ChainInput& input, int numSamples, const double* depthMs,
                     const LineAllPass::LfoPhases* lfoPhases = nullptr,
                     LineAllPass::SweepMemo* sweepMemo = nullptr) noexcept;
 

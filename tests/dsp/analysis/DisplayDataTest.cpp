@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -227,6 +228,48 @@ TEST (DisplayData, ResetClearsTheSpectrumButKeepsTheMeters)
     EXPECT_EQ (display->spectrumHighPass.channel.x1, 0.0);
     EXPECT_EQ (display->spectrumHighPass.channel.y1, 0.0);
     EXPECT_NEAR (display->getLevel (DisplayData::inputLeft), 0.9163805842399597f, 1e-6f);
+}
+
+TEST (DisplayData, ABlockFeedsTheMetersAndTheSpectrumAsSingleSamplesDo)
+{
+    // Inputs and outputs at different levels and shapes: a block at a time
+    // (the meters side by side) against pushInput and pushOutput per sample.
+    auto blocked = std::make_unique<DisplayData>();
+    auto single = std::make_unique<DisplayData>();
+    blocked->prepare (48000.0);
+    single->prepare (48000.0);
+    std::vector<double> signals[4];
+
+    for (int n = 0; n < 3000; ++n)
+    {
+        const double decay = std::exp (-n / 700.0);
+        signals[0].push_back (0.9 * decay * std::sin (0.05 * n));
+        signals[1].push_back (n % 97 == 0 ? 0.6 : 0.01 * std::sin (0.3 * n));
+        signals[2].push_back (0.3 * std::sin (0.011 * n) * std::sin (0.17 * n));
+        signals[3].push_back (n < 1500 ? 0.7 * std::cos (0.02 * n) : 0.0);
+    }
+
+    for (int pos = 0; pos < 3000; pos += 250)
+    {
+        blocked->pushBlock (signals[0].data() + pos, signals[1].data() + pos, signals[2].data() + pos,
+                            signals[3].data() + pos, 250);
+
+        for (int n = pos; n < pos + 250; ++n)
+        {
+            single->pushInput (signals[0][(size_t) n], signals[1][(size_t) n]);
+            single->pushOutput (signals[2][(size_t) n], signals[3][(size_t) n]);
+        }
+
+        for (int m = 0; m < DisplayData::numMeters; ++m)
+            ASSERT_EQ (blocked->meters[m].getLevelDb(), single->meters[m].getLevelDb()) << "meter " << m << " at " << pos;
+    }
+
+    // Two frames went into the analyser, and a level that is no longer the attack.
+    EXPECT_GT (single->analyser.getMagnitude (5), 0.0);
+    EXPECT_LT (single->meters[DisplayData::inputLeft].getLevelDb(), -1.0);
+
+    for (int bin = 0; bin < SpectrumAnalyser::numBins; ++bin)
+        ASSERT_EQ (blocked->analyser.getMagnitude (bin), single->analyser.getMagnitude (bin)) << bin;
 }
 
 //==============================================================================

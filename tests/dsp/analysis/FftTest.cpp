@@ -1,8 +1,12 @@
 #include "Fft.h"
+#include "VectorPath.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <vector>
@@ -97,6 +101,66 @@ TEST (Fft, TablesHoldTwiddlesAndBitReversal)
 
     EXPECT_EQ (std::make_unique<Fft<1024>>()->log2N, 10);
     EXPECT_EQ (std::make_unique<Fft<2048>>()->log2N, 11);
+}
+
+namespace
+{
+/** Every stage of an N-point transform, each butterfly as written:
+    u + i v = bottom x (c + i s) with the twiddle of k x (N >> stage), then
+    bottom = top - (u + i v) and top = top + (u + i v), on both vector paths;
+    the bits must be those of the plain loop. */
+template <int N>
+void checkStagesButterflyByButterfly()
+{
+    auto fft = std::make_unique<Fft<N>>();
+
+    for (bool wide : { false, true })
+    {
+        if (wide && ! AudioDev::VectorPath::wideAvailable())
+            continue;
+
+        AudioDev::VectorPath::allowWide (wide);
+
+        for (int stage = 1; stage <= fft->log2N; ++stage)
+        {
+            auto re = randomSignal (N, 31u + (unsigned) stage), im = randomSignal (N, 37u + (unsigned) stage);
+            auto expectedRe = re, expectedIm = im;
+            const int half = 1 << (stage - 1);
+
+            for (int group = 0; group < N; group += 2 * half)
+            {
+                for (int k = 0; k < half; ++k)
+                {
+                    const double c = fft->cosTable[k * (N >> stage)], s = fft->sinTable[k * (N >> stage)];
+                    double& rt = expectedRe[(size_t) (group + k)];
+                    double& it = expectedIm[(size_t) (group + k)];
+                    double& rb = expectedRe[(size_t) (group + k + half)];
+                    double& ib = expectedIm[(size_t) (group + k + half)];
+                    const double u = rb * c - ib * s;
+                    const double v = ib * c + rb * s;
+                    rb = rt - u;
+                    ib = it - v;
+                    rt = rt + u;
+                    it = it + v;
+                }
+            }
+
+            fft->radix2Pass (re.data(), im.data(), stage);
+            const bool same = std::memcmp (re.data(), expectedRe.data(), N * sizeof (double)) == 0
+                           && std::memcmp (im.data(), expectedIm.data(), N * sizeof (double)) == 0;
+            EXPECT_TRUE (same) << "N = " << N << ", stage " << stage << (wide ? ", wide" : "");
+        }
+    }
+
+    AudioDev::VectorPath::allowWide (true);
+}
+} // namespace
+
+TEST (Fft, EveryStageComputesEachButterflyAsWritten)
+{
+    checkStagesButterflyByButterfly<512>();
+    checkStagesButterflyByButterfly<1024>();
+    checkStagesButterflyByButterfly<2048>();
 }
 
 TEST (Fft, ComplexTransformMatchesDirectPositiveExponentDft)

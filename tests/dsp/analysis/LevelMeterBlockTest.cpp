@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,9 +10,9 @@
 #include <random>
 #include <vector>
 
-// pushSamples follows a block with an estimate of 20 log10 |x| and asks the
-// library only where the estimate leaves the rounded level open. It must give
-// the very same level as pushSample, sample for sample.
+// pushSamples follows blocks of four meters with an estimate of 20 log10 |x|
+// and asks the library only where the estimate leaves the rounded level open.
+// It must give the very same levels as pushSample, sample for sample.
 
 namespace
 {
@@ -58,31 +59,42 @@ std::vector<double> meterSignal (uint32_t seed)
 }
 } // namespace
 
-TEST (LevelMeterBlock, BlocksGiveTheLevelsOfSingleSamples)
+TEST (LevelMeterBlock, FourMetersSideBySideGiveTheLevelsOfSingleSamples)
 {
-    for (uint32_t seed : { 1u, 2u, 3u })
+    // Four different signals, so that the lanes leave the shortcut at
+    // different samples; one of them is shifted so its bursts fall elsewhere.
+    std::vector<double> x[4] { meterSignal (1), meterSignal (2), meterSignal (3), meterSignal (14) };
+    x[2].erase (x[2].begin(), x[2].begin() + 7777);
+    size_t length = x[0].size();
+
+    for (const auto& signal : x)
+        length = std::min (length, signal.size());
+
+    LevelMeter single[4], sideBySide[4];
+    LevelMeter* const meters[4] { &sideBySide[0], &sideBySide[1], &sideBySide[2], &sideBySide[3] };
+    std::mt19937 random (5);
+    std::uniform_int_distribution<int> blockSize (1, 200);
+    size_t compared = 0;
+
+    for (size_t pos = 0; pos < length;)
     {
-        const auto x = meterSignal (seed);
-        LevelMeter single, blocked;
-        std::mt19937 random (seed);
-        std::uniform_int_distribution<int> blockSize (1, 200);
-        size_t compared = 0;
+        const size_t n = std::min ((size_t) blockSize (random), length - pos);
+        const double* const blocks[4] { x[0].data() + pos, x[1].data() + pos, x[2].data() + pos, x[3].data() + pos };
+        LevelMeter::pushSamples (meters, blocks, (int) n);
 
-        for (size_t pos = 0; pos < x.size();)
+        for (int m = 0; m < 4; ++m)
         {
-            const size_t n = std::min ((size_t) blockSize (random), x.size() - pos);
-
             for (size_t i = pos; i < pos + n; ++i)
-                single.pushSample (x[i]);
+                single[m].pushSample (x[m][i]);
 
-            blocked.pushSamples (x.data() + pos, (int) n);
-            ASSERT_EQ (bitsOf (blocked.getLevelDb()), bitsOf (single.getLevelDb())) << "seed " << seed << " block at " << pos;
-            ++compared;
-            pos += n;
+            ASSERT_EQ (bitsOf (sideBySide[m].getLevelDb()), bitsOf (single[m].getLevelDb())) << "meter " << m << " block at " << pos;
         }
 
-        EXPECT_GT (compared, 1000u);
+        ++compared;
+        pos += n;
     }
+
+    EXPECT_GT (compared, 1000u);
 }
 
 TEST (LevelMeterBlock, EstimateStaysWellWithinItsTolerance)

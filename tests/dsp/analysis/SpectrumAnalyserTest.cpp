@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -140,4 +142,37 @@ TEST (SpectrumAnalyser, NonFiniteSamplesDoNotStickInTheSpectrum)
     for (int k = 0; k < SpectrumAnalyser::numBins; ++k)
         ASSERT_TRUE (std::isfinite (a->getMagnitude (k))) << k;
     EXPECT_NEAR (a->getMagnitude (64), 0.5, 1e-3);
+}
+
+TEST (SpectrumAnalyser, BlocksGiveTheSpectrumOfSingleSamples)
+{
+    // Blocks of uneven length across frame boundaries, with a sample that is
+    // not a number on the way: the same frames, so the same magnitudes.
+    auto blocked = makeAnalyser (48000.0);
+    auto single = makeAnalyser (48000.0);
+    std::vector<double> x;
+
+    for (int n = 0; n < 5 * SpectrumAnalyser::numBins + 300; ++n)
+        x.push_back (std::sin (0.3 * n) * std::sin (0.0021 * n) + (n % 7 == 0 ? 0.1 : 0.0));
+
+    x[1500] = std::numeric_limits<double>::quiet_NaN();
+    const int blockSizes[] { 1, 511, 1024, 2000, 37 };
+
+    for (size_t pos = 0, b = 0; pos < x.size(); ++b)
+    {
+        const size_t n = std::min ((size_t) blockSizes[b % 5], x.size() - pos);
+        blocked->pushSamples (x.data() + pos, (int) n);
+
+        for (size_t i = pos; i < pos + n; ++i)
+            single->pushSample (x[i]);
+
+        pos += n;
+        ASSERT_EQ (blocked->getFifoIndex(), single->getFifoIndex());
+    }
+
+    // Five frames went through: sin (0.3 n) lies at bin 0.3 / 2 pi x 1024 = 48.9.
+    EXPECT_GT (single->getMagnitude (49), 0.01);
+
+    for (int k = 0; k < SpectrumAnalyser::numBins; ++k)
+        ASSERT_EQ (blocked->getMagnitude (k), single->getMagnitude (k)) << k;
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -214,4 +216,66 @@ TEST (ReverseBuffer, SafeBeforePrepareAndWithOddLengths)
     rb.allocate();
     EXPECT_EQ (rb.position, 0.0);
     EXPECT_EQ (rb.window.size(), 100u);
+}
+
+TEST (ReverseBuffer, BlocksGiveWhatSingleSamplesGive)
+{
+    // Blocks that end inside beats and across beat boundaries, reverse
+    // switched on and off between them, a position that is not a whole
+    // number, and a buffer not prepared yet.
+    struct Case
+    {
+        const char* name;
+        bool prepared;
+        double startPosition;
+    };
+
+    const Case cases[] { { "from the start", true, 0.0 }, { "from half a sample in", true, 0.5 }, { "not prepared", false, 0.0 } };
+    const int blockSizes[] { 64, 37, 500, 1, 211 };
+
+    for (const auto& c : cases)
+    {
+        ReverseBuffer blocked, single;
+
+        for (auto* rb : { &blocked, &single })
+        {
+            if (c.prepared)
+                rb->prepare (1000.0); // 500 samples a beat
+
+            rb->position = c.startPosition;
+        }
+
+        double energy = 0.0;
+
+        for (int pos = 0, b = 0; pos < 3000; pos += blockSizes[b % 5], ++b)
+        {
+            const int n = blockSizes[b % 5];
+            const bool reverse = b % 3 != 0;
+            std::vector<double> left ((size_t) n), right ((size_t) n);
+
+            for (int k = 0; k < n; ++k)
+            {
+                left[(size_t) k] = std::sin (0.01 * (pos + k));
+                right[(size_t) k] = 0.5 - 0.001 * (pos + k);
+            }
+
+            auto expectedLeft = left, expectedRight = right;
+            blocked.processBlock (left.data(), right.data(), n, reverse);
+
+            for (int k = 0; k < n; ++k)
+                single.processSample (&expectedLeft[(size_t) k], &expectedRight[(size_t) k], reverse);
+
+            ASSERT_TRUE (left == expectedLeft && right == expectedRight) << c.name << ", block at " << pos;
+            ASSERT_EQ (blocked.position, single.position) << c.name << ", block at " << pos;
+
+            for (double x : left)
+                energy += x * x;
+        }
+
+        // Something was played back.
+        if (c.prepared)
+        {
+            EXPECT_GT (energy, 1.0) << c.name;
+        }
+    }
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace
@@ -195,4 +198,123 @@ TEST (AllPass3Detuned, RunawayRatesAndClearBeforePrepareAreHarmless)
     double x = 0.5;
     ap.processSample (&x); // no memory yet
     EXPECT_EQ (x, 0.5);
+}
+
+namespace
+{
+/** Two allpasses and a ring as a reverb line holds them, at 1000 Hz (one
+    sample per millisecond, memories of 1000 samples). */
+struct Chain
+{
+    Chain (double fixedMs, double sweptMs, bool fixedSwept, bool sweptSwept)
+    {
+        for (auto* ap : { &fixed, &swept })
+        {
+            ap->setCoefficient (lineG);
+            ap->setLfoRate (3.0);
+            ap->setDepthMs (5.0);
+        }
+
+        fixed.setModulated (fixedSwept);
+        swept.setModulated (sweptSwept);
+        fixed.setBaseDelayMs (fixedMs);
+        swept.setBaseDelayMs (sweptMs);
+        swept.setLfoPhaseOffset (1.0);
+        fixed.prepare (1000.0);
+        swept.prepare (1000.0);
+        ring.allocate (1000);
+    }
+
+    LineAllPass fixed, swept;
+    AudioDev::FractionalDelayBuffer<float> ring;
+};
+
+struct ChainCase
+{
+    const char* name;
+    double fixedMs, sweptMs;
+    bool fixedSwept, sweptSwept;
+};
+
+const ChainCase chainCases[] = {
+    { "delays longer than a block", 80.0, 120.0, false, true },
+    // Under a block: the reads meet samples written in it.
+    { "short delays", 2.5, 6.0, false, true },
+    { "swept allpass first, fixed one second", 90.0, 70.0, true, false },
+};
+} // namespace
+
+TEST (AllPass3Detuned, ChainMatchesBothAllpassesAndTheRingWriteOneAfterTheOther)
+{
+    // Blocks of varied length (one longer than a stretch), sometimes with a
+    // depth per sample, over three turns of the memories.
+    constexpr int blockSizes[] { 64, 37, 100, 1, 64 };
+
+    for (const auto& c : chainCases)
+    {
+        Chain chained (c.fixedMs, c.sweptMs, c.fixedSwept, c.sweptSwept);
+        Chain stepped (c.fixedMs, c.sweptMs, c.fixedSwept, c.sweptSwept);
+        uint64_t state = 0x2545f4914f6cdd1dull;
+        auto noise = [&state]
+        {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            return (double) (state >> 11) * (1.0 / 9007199254740992.0) - 0.5;
+        };
+
+        for (int pos = 0, b = 0; pos < 3000; pos += blockSizes[b % 5], ++b)
+        {
+            const int n = blockSizes[b % 5];
+            std::vector<double> gain ((size_t) n), from ((size_t) n), dry ((size_t) n), depth ((size_t) n);
+
+            for (int k = 0; k < n; ++k)
+            {
+                gain[(size_t) k] = 0.5 + 0.25 * noise();
+                from[(size_t) k] = noise();
+                dry[(size_t) k] = noise();
+                depth[(size_t) k] = 6.0 + 4.0 * noise();
+            }
+
+            const bool perSample = b % 3 == 1;
+            const AudioDev::AllPassKernels::ChainInput input { gain.data(), from.data(), dry.data() };
+            LineAllPass::processChain (chained.fixed, chained.swept, chained.ring, input, n, perSample ? depth.data() : nullptr);
+
+            for (int k = 0; k < n; ++k)
+            {
+                if (perSample)
+                {
+                    stepped.fixed.setDepthMs (depth[(size_t) k]);
+                    stepped.swept.setDepthMs (depth[(size_t) k]);
+                }
+
+                double x = gain[(size_t) k] * from[(size_t) k] + dry[(size_t) k];
+                stepped.fixed.processSample (&x);
+                stepped.swept.processSample (&x);
+                stepped.ring.write ((float) x);
+                stepped.ring.advance();
+            }
+        }
+
+        EXPECT_TRUE (chained.ring.getMemory() == stepped.ring.getMemory()) << c.name;
+        EXPECT_EQ (chained.ring.getWriteIndex(), stepped.ring.getWriteIndex()) << c.name;
+        EXPECT_EQ (chained.ring.getReadIndex(), stepped.ring.getReadIndex()) << c.name;
+
+        for (auto [a, b] : { std::pair { &chained.fixed, &stepped.fixed }, std::pair { &chained.swept, &stepped.swept } })
+        {
+            EXPECT_EQ (a->getReadIndex(), b->getReadIndex()) << c.name;
+            EXPECT_EQ (a->getWriteIndex(), b->getWriteIndex()) << c.name;
+            EXPECT_EQ (a->getFraction(), b->getFraction()) << c.name;
+            EXPECT_EQ (a->getLfoPhase(), b->getLfoPhase()) << c.name;
+            EXPECT_EQ (a->getDepthMs(), b->getDepthMs()) << c.name;
+        }
+
+        // Something went through: the ring is not silent.
+        double energy = 0.0;
+
+        for (float s : chained.ring.getMemory())
+            energy += (double) s * s;
+
+        EXPECT_GT (energy, 1.0) << c.name;
+    }
 }
