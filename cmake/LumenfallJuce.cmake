@@ -1,7 +1,9 @@
-# The JUCE modules are compiled exactly once, into the static library
-# lumenfall_juce. The system's own libraries compile against the headers only
+# The JUCE modules are compiled once, into the static library lumenfall_juce.
+# The system's own libraries compile against the headers only
 # (lumenfall_juce_headers); test runners, benchmarks and deliverables link the
-# one compiled copy.
+# one compiled copy. (The runner that hosts the built VST3 bundle compiles a
+# second, small copy with the framework's VST3 hosting switched on: see
+# tests/CMakeLists.txt.)
 
 set(LUMENFALL_JUCE_MODULES
     juce_core

@@ -8,8 +8,9 @@
     left and right) and the spectrum of its output, with the read-outs of
     DataSource and PeakMeterDataSource.
 
-    The owning effect feeds it from its audio loop (pushInput before processing,
-    pushOutput after) and forwards its data-source overrides to the read-outs,
+    The owning effect feeds it from its audio loop (pushBlock after each
+    stretch it processes; pushInput and pushOutput are the same a sample at a
+    time) and forwards its data-source overrides to the read-outs,
     which may be called from the editor's thread at any time. The meters keep
     their 44.1 kHz ballistics whatever the rate; only the spectrum is prepared. */
 class DisplayData

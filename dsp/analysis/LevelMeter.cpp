@@ -166,7 +166,6 @@ struct LevelMeter::FourLanes
         }
 
         const Mask4 releases = releaseCoef > 0.0;
-        const Mask4 signBit { INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN };
 
         for (int start = 0; start < numSamples; start += estimateBlock)
         {
@@ -186,8 +185,7 @@ struct LevelMeter::FourLanes
                 const Mask4 sure = (high < e) & releases & (step == e + (high - e) * releaseCoef);
 
                 // Follower states below the smallest normal double are stored as 0.
-                const Double4 magnitude = (Double4) ((Mask4) step & ~signBit);
-                step = (step != 0.0) & (magnitude < 2.22507e-308) ? Double4 {} : step;
+                step = flushTiny (step);
 
                 if ((sure[0] & sure[1] & sure[2] & sure[3]) != 0)
                 {

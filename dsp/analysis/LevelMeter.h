@@ -8,7 +8,7 @@
 
     The coefficients are computed once for 44.1 kHz and do not follow the host's
     rate (at 48 kHz the release takes 2.5 x 44100 / 48000 = 2.297 s). The audio
-    thread calls pushSample; a display may read the level from another thread
+    thread calls pushSamples (or pushSample); a display may read the level from another thread
     at any time (relaxed atomic: possibly one update old, never torn). */
 class LevelMeter
 {

@@ -219,10 +219,7 @@ private:
 
                 auto s = sweep;
                 s.depthPerSample = depthMsPerSample != nullptr ? depthMsPerSample + start : nullptr;
-                if (sweepMemo != nullptr)
-                    AudioDev::AllPassKernels::sweptStretch (p, buffer, s, phases->at, samples + start, n, *sweepMemo);
-                else
-                    AudioDev::AllPassKernels::sweptStretch (p, buffer, s, phases->at, samples + start, n);
+                AudioDev::AllPassKernels::sweptStretch (p, buffer, s, phases->at, samples + start, n, sweepMemo);
                 phase = phases->at[n];
                 sharedPhases = nullptr; // it covers the first stretch only
             }

@@ -522,15 +522,10 @@ bool LfoPhases::covers (double phase, double step, int n) const noexcept
     return n <= length && sameBits (phase, start) && sameBits (step, increment);
 }
 
-void sweptStretch (Positions& p, float* memory, const Sweep& sweep, const double* phases, double* x, int n) noexcept
-{
-    VectorPath::run<SweptStretch> (&p, memory, &sweep, phases, x, n, (SweepMemo*) nullptr);
-}
-
 void sweptStretch (Positions& p, float* memory, const Sweep& sweep, const double* phases, double* x, int n,
-                   SweepMemo& memo) noexcept
+                   SweepMemo* memo) noexcept
 {
-    VectorPath::run<SweptStretch> (&p, memory, &sweep, phases, x, n, &memo);
+    VectorPath::run<SweptStretch> (&p, memory, &sweep, phases, x, n, memo);
 }
 
 bool SweepMemo::Key::operator== (const Key& other) const noexcept

@@ -91,13 +91,11 @@ struct SweepMemo
     for it, the interpolated read, the write and the output, as one step at a
     time would. Where every delay of the stretch spans the stretch, no read
     meets a sample written in it, and the reads, the arithmetic and the writes
-    each run as a loop of their own. */
-void sweptStretch (Positions& p, float* memory, const Sweep& sweep, const double* phases, double* x, int n) noexcept;
-
-/** sweptStretch taking the delays from memo where it holds those of this
-    sweep and stretch, and otherwise leaving them there for the next allpass. */
+    each run as a loop of their own. With a memo, the delays are taken from
+    it where it holds those of this sweep and stretch, and otherwise left
+    there for the next allpass. */
 void sweptStretch (Positions& p, float* memory, const Sweep& sweep, const double* phases, double* x, int n,
-                   SweepMemo& memo) noexcept;
+                   SweepMemo* memo = nullptr) noexcept;
 
 /** numSamples samples in place through an allpass of coefficient g whose
     positions are already set for its fixed delay: each sample read at the

@@ -98,11 +98,7 @@ struct ColourChain
         {
             Double4 y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
 
-            // y != 0 and |y| < 2.22507e-308 become 0, as in BiquadChannel.
-            const Mask4 signBit { INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN };
-            const Double4 magnitude = (Double4) ((Mask4) y & ~signBit);
-            const Mask4 tiny = (y != 0.0) & (magnitude < 2.22507e-308);
-            y = tiny ? Double4 {} : y;
+            y = AudioDev::Lanes::flushTiny (y); // as in BiquadChannel
 
             x2 = active ? x1 : x2;
             x1 = active ? x : x1;

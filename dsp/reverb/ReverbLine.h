@@ -18,7 +18,7 @@ class ReverbLine
 {
 public:
     using LineAllPass = AllPass3Detuned<1000>;
-    /** Longest block renderOutput and feedInput take. */
+    /** Longest block renderOutputs and feedInput take. */
     static constexpr int maxBlock = 64;
 
     ReverbLine();

@@ -51,6 +51,15 @@ LUMENFALL_KERNEL Double4 broadcast (double x) noexcept           { return Double
 
 /** a where the mask is set, else b. */
 LUMENFALL_KERNEL Double4 select (Mask4 mask, Double4 a, Double4 b) noexcept      { return mask ? a : b; }
+
+/** y with 0 in the lanes where y != 0 and |y| < 2.22507e-308 (below the
+    smallest normal double), as the scalar filters and followers flush their states. */
+LUMENFALL_KERNEL Double4 flushTiny (Double4 y) noexcept
+{
+    const Mask4 signBit { INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN };
+    const Double4 magnitude = (Double4) ((Mask4) y & ~signBit);
+    return (y != 0.0) & (magnitude < 2.22507e-308) ? Double4 {} : y;
+}
 LUMENFALL_KERNEL Int4 select (Int4 mask, Int4 a, Int4 b) noexcept                { return mask ? a : b; }
 
 /** (float) x in each lane. */

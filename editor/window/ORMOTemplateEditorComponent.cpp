@@ -130,14 +130,6 @@ ORMOTemplateEditorComponent::ORMOTemplateEditorComponent (ORMOTemplateAudioProce
         button.onClick = PresetBarActions::make (type, p, presetCombo);
     }
 
-    const auto addCaption = [this] (ORMOLabel& caption, const char* text)
-    {
-        caption.setText (text, juce::dontSendNotification);
-        caption.setJustificationType (juce::Justification::centred);
-        addAndMakeVisible (caption);
-        caption.setVisible (false);
-    };
-
     addCaption (ecoCaption, "ECO");
     addCaption (helpCaption, "HELP");
     addCaption (colourCaption, "COLOR");
@@ -237,14 +229,19 @@ ORMOTemplateEditorComponent::~ORMOTemplateEditorComponent()
     presetCombo.setLookAndFeel (nullptr);
 }
 
+void ORMOTemplateEditorComponent::addCaption (ORMOLabel& caption, const juce::String& text)
+{
+    caption.setText (text, juce::dontSendNotification);
+    caption.setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (caption);
+    caption.setVisible (false);
+}
+
 void ORMOTemplateEditorComponent::addControlWithCaption (juce::Component& control, ORMOLabel& caption,
                                                          const juce::String& text)
 {
     addAndMakeVisible (control);
-    caption.setJustificationType (juce::Justification::centred);
-    caption.setText (text, juce::dontSendNotification);
-    addAndMakeVisible (caption);
-    caption.setVisible (false);
+    addCaption (caption, text);
 }
 
 void ORMOTemplateEditorComponent::resetSpectrumDisplay()

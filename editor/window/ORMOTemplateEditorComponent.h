@@ -160,8 +160,10 @@ private:
     void applyTimeMode (int mode, juce::Component& syncFader, juce::Component& syncReadout,
                         juce::Component& msFader, juce::Component& msReadout);
 
-    /** Adds a parameter control and then its caption, centred, with its
-        initial text and hidden. */
+    /** Adds a caption, centred, with its initial text and hidden. */
+    void addCaption (ORMOLabel& caption, const juce::String& text);
+
+    /** Adds a parameter control and then its caption (as addCaption). */
     void addControlWithCaption (juce::Component& control, ORMOLabel& caption, const juce::String& text);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ORMOTemplateEditorComponent)

@@ -226,12 +226,12 @@ void ParameterManager::setParameterValue (const juce::String& id, float plainVal
     parameter->sendValueChangedMessageToListeners (normalised);
 }
 
-juce::RangedAudioParameter* ParameterManager::getParameter (const juce::String& id) const
+juce::RangedAudioParameter* ParameterManager::getParameter (juce::StringRef id) const
 {
     return valueTreeState != nullptr ? valueTreeState->getParameter (id) : nullptr;
 }
 
-float ParameterManager::getRawValue (const juce::String& id) const
+float ParameterManager::getRawValue (juce::StringRef id) const
 {
     if (valueTreeState != nullptr)
         if (auto* value = valueTreeState->getRawParameterValue (id))
@@ -240,7 +240,7 @@ float ParameterManager::getRawValue (const juce::String& id) const
     return 0.0f;
 }
 
-float ParameterManager::getNormalisedValue (const juce::String& id) const
+float ParameterManager::getNormalisedValue (juce::StringRef id) const
 {
     if (auto* parameter = getParameter (id))
         return parameter->getValue();

@@ -48,13 +48,14 @@ public:
     juce::AudioProcessorValueTreeState* getState() const noexcept    { return valueTreeState.get(); }
 
     /** The framework parameter with that id, or null. */
-    juce::RangedAudioParameter* getParameter (const juce::String& id) const;
+    juce::RangedAudioParameter* getParameter (juce::StringRef id) const;
 
-    /** The parameter's current plain value, or 0 for an id without a parameter. */
-    float getRawValue (const juce::String& id) const;
+    /** The parameter's current plain value, or 0 for an id without a parameter.
+        Looked up without building a string: the editor polls values every 33 ms. */
+    float getRawValue (juce::StringRef id) const;
 
     /** The parameter's current normalised value, or 0 for an id without a parameter. */
-    float getNormalisedValue (const juce::String& id) const;
+    float getNormalisedValue (juce::StringRef id) const;
 
     /** The manager's copy of the record with that id (conversions filled in),
         or null. */

@@ -1,6 +1,7 @@
 #include "ORMOTemplateAudioProcessor.h"
 
 #include "HostTempo.h"
+#include "ParamIds.h"
 
 #include <atomic>
 #include <cmath>
@@ -40,8 +41,8 @@ ORMOTemplateAudioProcessor::ORMOTemplateAudioProcessor (const juce::File& root)
 
     // Looked up once: hosts ask for the bypass on the audio thread, and a
     // look-up by id makes a string.
-    bypassParameter = parameterManager.getParameter ("host_bypass");
-    freezeValue = getParameterState().getRawParameterValue ("freeze");
+    bypassParameter = parameterManager.getParameter (ParamIds::host_bypass);
+    freezeValue = getParameterState().getRawParameterValue (ParamIds::freeze);
     snappedValueReporter.attach (*this);
 
     // The first run stores the parameters' defaults as the default state.

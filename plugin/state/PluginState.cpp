@@ -2,6 +2,7 @@
 // files hold), the preset loader, and the default state in the settings file.
 
 #include "ORMOTemplateAudioProcessor.h"
+#include "ParamIds.h"
 
 #include "SharedIds.h"
 #include "XmlNestingCheck.h"
@@ -105,23 +106,23 @@ bool ORMOTemplateAudioProcessor::replaceStateFromBlob (const void* data, int siz
 void ORMOTemplateAudioProcessor::loadPresetState (const void* data, int sizeInBytes)
 {
     // What the user keeps across preset loads.
-    const float colour = parameterManager.getRawValue ("colorID");
-    const float help = parameterManager.getRawValue ("helpModeID");
-    const float lock = parameterManager.getRawValue ("wetLock");
-    const float mix = parameterManager.getRawValue ("dryWet");
+    const float colour = parameterManager.getRawValue (ParamIds::colorID);
+    const float help = parameterManager.getRawValue (ParamIds::helpModeID);
+    const float lock = parameterManager.getRawValue (ParamIds::wetLock);
+    const float mix = parameterManager.getRawValue (ParamIds::dryWet);
     const bool locked = lock > 0.5f;
     const float scale = (float) (double) getParameterState().state.getProperty (SharedIds::scaleFactor, 0.0);
 
     replaceStateFromBlob (data, sizeInBytes);
 
     // Set back even when the file was not a state blob.
-    parameterManager.setParameterValue ("wetLock", locked ? 1.0f : 0.0f);
+    parameterManager.setParameterValue (ParamIds::wetLock, locked ? 1.0f : 0.0f);
 
     if (locked)
-        parameterManager.setParameterValue ("dryWet", mix);
+        parameterManager.setParameterValue (ParamIds::dryWet, mix);
 
-    parameterManager.setParameterValue ("colorID", colour);
-    parameterManager.setParameterValue ("helpModeID", help);
+    parameterManager.setParameterValue (ParamIds::colorID, colour);
+    parameterManager.setParameterValue (ParamIds::helpModeID, help);
 
     getParameterState().state.setProperty (SharedIds::scaleFactor, (double) scale, nullptr);
 }

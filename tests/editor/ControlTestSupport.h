@@ -128,12 +128,12 @@ namespace ControlTesting
         return image;
     }
 
-    /** Writes the image to a PNG (for looking at what a control draws). */
-    inline void savePng (const juce::Image& image, const juce::File& file)
+    /** Writes the image to a PNG, replacing the file; false when it could not be written. */
+    inline bool savePng (const juce::Image& image, const juce::File& file)
     {
         file.deleteFile();
         juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
+        return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
     }
 
     /** How many pixels of the region have exactly this colour. */

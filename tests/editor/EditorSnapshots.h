@@ -5,6 +5,7 @@
 // regenerates its reference pictures (scripts/update-editor-pictures).
 #include "ORMOTemplateAudioProcessorEditor.h"
 #include "ORMOTemplateAudioProcessor.h"
+#include "editor/ControlTestSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -40,13 +41,7 @@ namespace EditorSnapshots
         if (editor == nullptr)
             return {};
 
-        juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
-
-        {
-            juce::Graphics g (image);
-            editor->paintEntireComponent (g, true);
-        }
-
+        const auto image = ControlTesting::paint (*editor);
         processor.editorBeingDeleted (editor.get());
         return image;
     }
@@ -54,12 +49,5 @@ namespace EditorSnapshots
     inline juce::File referenceFile (const juce::File& folder, const Look& look)
     {
         return folder.getChildFile (juce::String (look.name) + ".png");
-    }
-
-    inline bool writePng (const juce::Image& image, const juce::File& file)
-    {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
     }
 }

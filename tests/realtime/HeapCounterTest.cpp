@@ -60,9 +60,9 @@ TEST (HeapCounter, SeesEveryKindOfHeapCall)
     EXPECT_GE (countWhileArmed ([] { juce::MemoryBlock block (1000); keep (block.getData()); }), 2);
     EXPECT_GE (countWhileArmed ([] { const juce::String s ("host_bypass"); keep ((void*) s.toRawUTF8()); }), 2);
 
-    // The plug-in core: a parameter looked up by its id makes a string.
+    // The plug-in core: a value set by its id, which becomes a string on the way.
     ParameterManager manager;
-    EXPECT_GE (countWhileArmed ([&] { keep (manager.getParameter ("host_bypass")); }), 2);
+    EXPECT_GE (countWhileArmed ([&] { manager.setParameterValue ("host_bypass", 1.0f); }), 2);
 
     // Releasing nothing is no heap call.
     EXPECT_EQ (countWhileArmed ([] { std::free (nullptr); int* p = nullptr; delete p; }), 0);

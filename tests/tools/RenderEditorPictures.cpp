@@ -32,7 +32,7 @@ int main (int argc, char** argv)
         const auto image = EditorSnapshots::render (*processor.processor, look);
         const auto file = EditorSnapshots::referenceFile (folder, look);
 
-        if (! image.isValid() || ! EditorSnapshots::writePng (image, file))
+        if (! image.isValid() || ! ControlTesting::savePng (image, file))
         {
             std::cerr << "cannot write " << file.getFullPathName() << "\n";
             return 1;

@@ -2,6 +2,8 @@
 // framework's own VST3 hosting. The plug-in keeps its settings file and
 // presets under the user's home: every run gets a fresh temporary home (whose
 // path holds a space), never the user's own.
+#include "support/UniqueTemporaryFolder.h"
+
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
@@ -12,9 +14,7 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
 
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("lumenfall hosted " + juce::Uuid().toDashedString());
-    home.createDirectory();
+    const auto home = createUniqueTemporaryFolder ("hosted");
     ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
 

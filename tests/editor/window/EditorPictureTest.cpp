@@ -77,7 +77,7 @@ TEST_P (EditorPicture, MatchesItsReferencePicture)
 
     if (! reference.isValid() || reference.getBounds() != image.getBounds())
     {
-        EditorSnapshots::writePng (image, actualFile);
+        ControlTesting::savePng (image, actualFile);
         FAIL() << "no usable reference " << referenceFile.getFullPathName()
                << "; this run's picture is " << actualFile.getFullPathName();
     }
@@ -87,7 +87,7 @@ TEST_P (EditorPicture, MatchesItsReferencePicture)
     const int allowed = image.getWidth() * image.getHeight() / 500;   // 0.2 %
 
     if (d.differing > allowed || d.mean > 1.0)
-        EditorSnapshots::writePng (image, actualFile);
+        ControlTesting::savePng (image, actualFile);
 
     EXPECT_LE (d.differing, allowed) << "see " << actualFile.getFullPathName();
     EXPECT_LE (d.mean, 1.0) << "see " << actualFile.getFullPathName();
