@@ -151,6 +151,8 @@ void OrmoAudioDial::mouseDoubleClick (const juce::MouseEvent&)
     for (auto* id : { &firstParameterId, &secondParameterId })
         if (auto* parameter = parameterState->getParameter (*id))
             setNormalisedValue (*id, parameter->getDefaultValue());
+
+    updateValueText();
 }
 
 void OrmoAudioDial::paintWedge (juce::Graphics& g, float centreTop, float a1, float a2)

@@ -49,7 +49,8 @@ public:
     /** After a press: sets the active parameter from the vertical travel
         since the press (200 pixels cover a range). */
     void mouseDrag (const juce::MouseEvent&) override;
-    /** Both parameters back to their defaults, first then second, one gesture each. */
+    /** Both parameters back to their defaults, first then second, one
+        gesture each; then updates the caption, as drags and wheel steps do. */
     void mouseDoubleClick (const juce::MouseEvent&) override;
     /** Picks the active parameter under the pointer, then steps it once for
         every 0.15 of accumulated wheel movement; acts even while disabled. */

@@ -1,5 +1,7 @@
 #include "ORMOLabel.h"
 
+#include "HoverLabels.h"
+
 #include <BinaryData.h>
 
 #include <algorithm>
@@ -28,6 +30,12 @@ ORMOLabel::ORMOLabel()
     setColour (juce::Label::textColourId, juce::Colour (0xff808080));
     setColour (juce::Label::backgroundColourId, juce::Colour (0xffffffff));
     setJustificationType (juce::Justification::centred);
+
+    // A caption only shows text, and some overlap the control they belong to
+    // (the reverse and freeze switches reach into theirs). Taking the mouse
+    // would steal the hover and the clicks of what lies under it: the caption
+    // shown on hover would take the hover away, hide again, and flicker.
+    setInterceptsMouseClicks (false, false);
 }
 
 void ORMOLabel::paint (juce::Graphics& g)
@@ -122,4 +130,10 @@ void ORMOLabel2::editorAboutToBeHidden (juce::TextEditor* textEditor)
     // Leading decimal number, 0 when there is none; the fader constrains it.
     const auto typed = textEditor->getText().getFloatValue();
     linkedSlider->setValue ((double) typed, juce::sendNotificationAsync);
+
+    // A number the fader clamps to the value it already has changes nothing,
+    // so the fader would never write its text back over the typed one.
+    // Whichever way the edit ends, the framework has settled the label's text
+    // by now (taken the typed text on commit, kept the old one on Escape).
+    HoverLabels::writeValueText (this, *linkedSlider, linkedSlider->getValue());
 }

@@ -11,7 +11,9 @@
     sentence in help mode are ORMOLabels owned by the content component: a
     small rounded box with centred text whose colours follow the colour theme.
     Controls write the text with setText (..., juce::dontSendNotification) and
-    show and hide the label themselves (see HoverLabels.h).
+    show and hide the label themselves (see HoverLabels.h). A caption never
+    takes mouse events: the pointer and clicks reach whatever lies under it,
+    also where it overlaps its own control.
 
     The content component ORMOTemplateEditorComponent exposes this class and
     ORMOLabel2 as its nested names (using ORMOLabel = ::ORMOLabel;), which is
@@ -88,7 +90,8 @@ protected:
     void editorShown (juce::TextEditor* textEditor) override;
 
     /** Gives the editor's number to the linked fader (asynchronously
-        notified), whether the edit was committed or discarded. */
+        notified), whether the edit was committed or discarded, and shows the
+        fader's value text, also when the fader kept its value. */
     void editorAboutToBeHidden (juce::TextEditor* textEditor) override;
 
 private:

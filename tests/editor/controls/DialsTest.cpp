@@ -362,6 +362,61 @@ TEST_F (DialTest, DoubleClickRestoresBothDefaultsInTwoGestures)
     }
 }
 
+// After a double-click the caption shows the restored value at once, as
+// after a drag or a wheel step, without waiting for the pointer to move.
+struct ResetTextCase
+{
+    const char* name;
+    bool frequencyDial;
+    bool first;                     // the parameter dragged and reset
+    float startNormalised;
+    float dy;
+    const char* textBefore, * textAfterDrag, * textAfterReset;
+};
+
+void PrintTo (const ResetTextCase& c, std::ostream* os)   { *os << c.name; }
+
+class DialResetTextTest  : public DialTest,
+                           public ::testing::WithParamInterface<ResetTextCase> {};
+
+TEST_P (DialResetTextTest, ADoubleClickShowsTheDefaultsTextAtOnce)
+{
+    const auto c = GetParam();
+    auto& dial = dialFor (c.frequencyDial);
+    setNormalised (idFor (c.frequencyDial, c.first), c.startNormalised);
+    paintBoth();
+    caption.setVisible (false);
+
+    auto at = pointPicking (c.frequencyDial, c.first);
+    dial.mouseEnter (mouseAt (dial, at));
+    dial.mouseMove (mouseAt (dial, at));
+    ASSERT_EQ (dial.isFirstSelected(), c.first);
+    EXPECT_EQ (caption.getText(), juce::String (c.textBefore));
+
+    drag (dial, at, at.translated (0.0f, c.dy));
+    EXPECT_EQ (caption.getText(), juce::String (c.textAfterDrag));
+
+    // The second press of a double-click, on the handle where it now lies.
+    paintBoth();
+    at = pointPicking (c.frequencyDial, c.first);
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    dial.mouseDown (mouseAt (dial, at, at, left, 2));
+    dial.mouseDoubleClick (mouseAt (dial, at, at, left, 2));
+    dial.mouseUp (mouseAt (dial, at, at, {}, 2));
+
+    EXPECT_EQ (caption.getText(), juce::String (c.textAfterReset));
+    EXPECT_TRUE (caption.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P (Reset, DialResetTextTest, ::testing::Values (
+    // Threshold from its default -60 dB (0) down 47 px: 47 / 200 = 0.235 ->
+    // -60 + 14.1 = -45.9, whole dB -46; the default reads OFF.
+    ResetTextCase { "trim threshold", false, true, 0.0f, 47.0f, "THRSH: OFF", "THRSH: -46 DB", "THRSH: OFF" },
+    // High cut at 0.9 (40 x 500^0.9 = 10743.18 Hz) up 40 px: 0.9 - 0.2 = 0.7,
+    // 40 x 500^0.7 = 3099.84 Hz; the default 15000 Hz.
+    ResetTextCase { "damp high cut", true, false, 0.9f, -40.0f, "LPF: 10743", "LPF: 3100", "LPF: 15000" }
+));
+
 //==============================================================================
 struct TextCase
 {

@@ -220,6 +220,60 @@ TEST_F (ReadoutEntry, EscapeLeavesTheFaderWhereItWas)
     EXPECT_EQ (processor.raw ("StartTimeMsID"), 400.0f);
 }
 
+// However an entry ends, the read-out then shows the fader's value text, also
+// when the fader keeps the value it had (a number it clamps to the end it
+// already sits at, an empty entry at the minimum, Escape) and so sends no
+// change. The fader here writes nothing into the read-out itself.
+struct EntryEndCase
+{
+    const char* name;
+    float startMs;
+    const char* keys;           // typed over the selected text; empty: the text is deleted
+    int endKey;
+    const char* text;           // the read-out afterwards
+    float ms;                   // "StartTimeMsID" afterwards
+};
+
+void PrintTo (const EntryEndCase& c, std::ostream* os)   { *os << c.name; }
+
+class ReadoutEntryEnd  : public ReadoutEntry,
+                         public ::testing::WithParamInterface<EntryEndCase> {};
+
+TEST_P (ReadoutEntryEnd, TheReadoutShowsTheFadersValueTextAfterwards)
+{
+    const auto c = GetParam();
+    processor.set ("StartTimeMsID", c.startMs);
+    pump();
+    readout.setText (juce::String ((int) c.startMs), juce::dontSendNotification);
+
+    auto* editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+
+    if (juce::String (c.keys).isEmpty())
+        editor->keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
+    else
+        type (*editor, c.keys);
+
+    pump();
+    ASSERT_EQ (readout.getCurrentTextEditor(), editor);
+    editor->keyPressed (juce::KeyPress (c.endKey));
+    pump();
+
+    EXPECT_EQ (readout.getCurrentTextEditor(), nullptr);
+    EXPECT_EQ (readout.getText(), juce::String (c.text));
+    EXPECT_EQ (processor.raw ("StartTimeMsID"), c.ms);
+}
+
+// "StartTimeMsID": 0 .. 1000 ms in whole milliseconds, written as a whole number.
+INSTANTIATE_TEST_SUITE_P (Readout, ReadoutEntryEnd, ::testing::Values (
+    EntryEndCase { "PastTheMaximumWhileAtIt", 1000.0f, "1500", juce::KeyPress::returnKey, "1000", 1000.0f },
+    EntryEndCase { "FarPastTheMaximumWhileAtIt", 1000.0f, "2147483648", juce::KeyPress::returnKey, "1000", 1000.0f },
+    EntryEndCase { "NothingAtTheMinimum", 0.0f, "", juce::KeyPress::returnKey, "0", 0.0f },
+    EntryEndCase { "DigitsAndALetter", 0.0f, "12a3", juce::KeyPress::returnKey, "123", 123.0f },
+    EntryEndCase { "PastTheMaximum", 400.0f, "99999", juce::KeyPress::returnKey, "1000", 1000.0f },
+    EntryEndCase { "DiscardedWithEscape", 400.0f, "77", juce::KeyPress::escapeKey, "400", 400.0f }
+), [] (const auto& info) { return std::string (info.param.name); });
+
 TEST_F (ReadoutEntry, EditorIsRestyledAndHidesTheReadoutText)
 {
     readout.setText ("250", juce::dontSendNotification);
