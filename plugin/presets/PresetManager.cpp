@@ -257,8 +257,8 @@ bool PresetManager::scanPresetFolder()
                                                             juce::File::findFiles,
                                                             juce::File::FollowSymlinks::noCycles))
     {
-        // The same rule as the prune's: a dangling link or a pipe listed here
-        // would be dropped again at once, at every rescan.
+        // Only what the prune keeps: a dangling link or a pipe listed here
+        // would be dropped again, and listed again, at every rescan.
         if (! isRegularFile (entry.getFile()))
             continue;
 
