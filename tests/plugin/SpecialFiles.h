@@ -64,15 +64,16 @@ namespace SpecialFiles
         std::function<bool (const juce::File& at, const juce::MemoryBlock& content)> make;
     };
 
-    /** Things that are no file to read: they must be refused without
-        blocking, without reading without end, and without crashing. */
-    inline std::vector<Kind> unreadable()
+    /** Things that must be refused, without blocking, without reading
+        without end and without crashing: no regular file, or one too large
+        although what it begins with is good. */
+    inline std::vector<Kind> refused()
     {
         return {
             { "a named pipe",                [] (const juce::File& f, const juce::MemoryBlock&) { return makePipe (f); } },
             { "a link to /dev/zero",         [] (const juce::File& f, const juce::MemoryBlock&) { return makeLink (f, juce::File ("/dev/zero")); } },
             { "good content padded to 65 MB", [] (const juce::File& f, const juce::MemoryBlock& content)
-                                              { return makePadded (f, content, 65 * 1024 * 1024); } },
+                                              { return makePadded (f, content, sizeLimit + 1024 * 1024); } },
         };
     }
 }

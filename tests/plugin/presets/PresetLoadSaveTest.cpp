@@ -282,7 +282,7 @@ TEST_F (PresetNavigationTest, UnreadablePresetChangesNothing)
 
     juce::Array<juce::File> unreadable { empty, folderLike };
 
-    for (const auto& kind : SpecialFiles::unreadable())
+    for (const auto& kind : SpecialFiles::refused())
     {
         unreadable.add (folder.getChildFile ("Ambient/Special " + juce::String (unreadable.size()) + ".ormo"));
         ASSERT_TRUE (kind.make (unreadable.getLast(), makeBlob (80.0f, 0.0f, 7.0f))) << kind.what;

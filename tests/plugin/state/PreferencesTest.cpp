@@ -323,7 +323,7 @@ TEST_F (PreferencesTest, SpecialFilesAreRefusedWithoutBlockingAndReplacedByTheNe
 {
     ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory().wasOk());
 
-    for (const auto& kind : SpecialFiles::unreadable())
+    for (const auto& kind : SpecialFiles::refused())
     {
         SCOPED_TRACE (kind.what);
         ASSERT_TRUE (kind.make (settingsFile, storedBytes (1.5)));
