@@ -1,12 +1,12 @@
 #include "PresetManager.h"
 
+#include "SafeFileRead.h"
 #include "SafeFileWrite.h"
 #include "SharedIds.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <algorithm>
-#include <limits>
+#include <optional>
 #include <vector>
 
 namespace
@@ -257,6 +257,11 @@ bool PresetManager::scanPresetFolder()
                                                             juce::File::findFiles,
                                                             juce::File::FollowSymlinks::noCycles))
     {
+        // Only what the prune keeps: a dangling link or a pipe listed here
+        // would be dropped again, and listed again, at every rescan.
+        if (! isRegularFile (entry.getFile()))
+            continue;
+
         const PresetInfo info (entry.getFile(), categoryForFile (entry.getFile()));
 
         {
@@ -294,7 +299,7 @@ bool PresetManager::removeMissingPresets()
     std::vector<PresetInfo> missing;
 
     for (const auto& info : entries)
-        if (! hasPath (info.file) || ! info.file.existsAsFile())
+        if (! hasPath (info.file) || ! isRegularFile (info.file))
             missing.push_back (info);
 
     if (missing.empty())
@@ -450,32 +455,39 @@ bool PresetManager::loadPreset (const PresetInfo& preset)
         return true;
     }
 
-    const juce::MemoryMappedFile mapped (preset.file, juce::MemoryMappedFile::readOnly);
+    // Read into memory rather than mapped: a mapped file that another
+    // program cuts short meanwhile kills the process when it is touched.
+    juce::MemoryBlock contents;
 
-    if (mapped.getData() == nullptr || mapped.getSize() == 0
-         || mapped.getSize() > (size_t) std::numeric_limits<int>::max())
+    if (! readRegularFile (preset.file, contents) || contents.isEmpty())
         return false;
 
     {
         const juce::ScopedValueSetter<bool> duringLoad (loading, true);
 
         if (loader != nullptr)
-            loader (mapped.getData(), (int) mapped.getSize());
+            loader (contents.getData(), (int) contents.getSize());
         else
-            processor.setStateInformation (mapped.getData(), (int) mapped.getSize());
+            processor.setStateInformation (contents.getData(), (int) contents.getSize());
     }
 
     writeCurrentPresetProperties (preset, preset.category);
     return true;
 }
 
-bool PresetManager::savePreset (const juce::File& file)
+bool PresetManager::savePreset (const juce::File& chosen)
 {
-    if (! hasPath (file))
+    if (! hasPath (chosen))
     {
         launchChooser (true);
         return false;
     }
+
+    // File dialogs save under the name as typed; without the extension the
+    // preset would never be listed. (A folder stays what it is, and is refused.)
+    const auto file = chosen.isDirectory() || chosen.getFileName().endsWith (extension)
+                          ? chosen
+                          : chosen.getSiblingFile (chosen.getFileName() + extension);
 
     if (file.isDirectory() || ! file.getParentDirectory().createDirectory().wasOk())
         return false;
@@ -512,45 +524,47 @@ bool PresetManager::savePreset (const juce::File& file)
 
 void PresetManager::selectNextPreset (bool forward)
 {
-    PresetInfo target;
+    // Every listed preset in library order, so categories without presets
+    // are passed over and the ends wrap round.
+    std::vector<PresetInfo> presets;
+    std::optional<std::size_t> current, firstOfCurrentCategory;
 
     {
         const juce::ScopedReadLock read (libraryLock);
 
-        std::vector<Library::const_iterator> filled;   // categories holding presets, in order
-
-        for (auto c = library.cbegin(); c != library.cend(); ++c)
-            if (! c->second.empty())
-                filled.push_back (c);
-
-        if (filled.empty())
-            return;
-
-        const auto category = library.find (currentPreset.category);
-
-        if (category == library.end() || category->second.empty())
+        for (const auto& [category, entries] : library)
         {
-            target = filled.front()->second.begin()->second;
-        }
-        else
-        {
-            const auto& presets = category->second;
-            const auto entry = presets.find (currentPreset.name);
-            const auto count = (int) filled.size();
-            const auto index = (int) (std::find (filled.begin(), filled.end(), category) - filled.begin());
+            for (const auto& [name, info] : entries)
+            {
+                if (category == currentPreset.category)
+                {
+                    if (! firstOfCurrentCategory.has_value())
+                        firstOfCurrentCategory = presets.size();
 
-            if (entry == presets.end())
-                target = presets.begin()->second;
-            else if (forward)
-                target = std::next (entry) != presets.end() ? std::next (entry)->second
-                                                            : filled[(size_t) ((index + 1) % count)]->second.begin()->second;
-            else
-                target = entry != presets.begin() ? std::prev (entry)->second
-                                                  : filled[(size_t) ((index + count - 1) % count)]->second.rbegin()->second;
+                    if (name == currentPreset.name)
+                        current = presets.size();
+                }
+
+                presets.push_back (info);
+            }
         }
     }
 
-    loadPreset (target);
+    if (presets.empty())
+        return;
+
+    const auto count = presets.size();
+    const auto step = forward ? 1 : count - 1;
+
+    // From a preset that is not listed: the first of its category, or of the library.
+    auto index = current.has_value() ? (*current + step) % count
+                                     : firstOfCurrentCategory.value_or (0);
+
+    // One that does not load is stepped past; after a whole round without a
+    // load, nothing has changed.
+    for (std::size_t tried = 0; tried < count; ++tried, index = (index + step) % count)
+        if (loadPreset (presets[index]))
+            return;
 }
 
 //==============================================================================

@@ -19,7 +19,9 @@ namespace juce { class FileChooser; }
     folder belong to "User", which always exists. Categories are ordered
     "All", "Factory Presets", "User", then the rest by their text; presets
     inside a category by their name. Within a category the first file met
-    with a given name is listed until it disappears.
+    with a given name is listed until it disappears. Only regular files are
+    listed (links are followed): a dangling link or a pipe named like a
+    preset is not.
 
     Threads: the library is scanned on the scanner thread every second and
     whenever the current preset changes. Lookups may be made on any thread.
@@ -133,24 +135,29 @@ public:
     void refresh();
 
     //==============================================================================
-    /** Message thread. With an existing file: replaces the state from it
-        through the load function and makes it the current preset; false
-        (nothing changed) when the file cannot be mapped (empty, a folder, no
-        access). Without a file, or when the file has gone: opens the load
+    /** Message thread. With an existing file: reads it into memory, replaces
+        the state from it through the load function and makes it the current
+        preset; false (nothing changed) when it cannot be read: empty, no
+        regular file (a folder, a pipe, a device), larger than 64 MB, no
+        access. Without a file, or when the file has gone: opens the load
         chooser, whose pick is loaded later, and returns true. */
     bool loadPreset (const PresetInfo& preset);
 
     /** Message thread. Without a file: opens the save chooser, whose pick is
         saved later, and returns false. Otherwise writes the current state,
-        naming this file as the current preset, to the file. The file is
-        written beside the target and moved over it, so a failed write leaves
-        an existing file as it was; false then. */
-    bool savePreset (const juce::File& file);
+        naming this file as the current preset, to the file, with the
+        extension appended when its name does not end in it ("Big Hall"
+        becomes "Big Hall.ormo"). The file is written beside the target and
+        moved over it, so a failed write leaves an existing file as it was;
+        false then. */
+    bool savePreset (const juce::File& chosen);
 
     /** Message thread. Loads the preset after (or before) the current one,
         across categories in library order, wrapping at the ends; categories
         without presets are skipped. From a preset that is not listed, goes to
-        the first preset of its category, or of the first category. */
+        the first preset of its category, or of the first category. A preset
+        that does not load is stepped past in the same direction; when none
+        loads in a whole round, state and current preset stay as they were. */
     void selectNextPreset (bool forward);
 
     /** Message thread. */

@@ -1,5 +1,6 @@
 #include "Preferences.h"
 
+#include "SafeFileRead.h"
 #include "SafeFileWrite.h"
 #include "TreeStreamCheck.h"
 
@@ -9,10 +10,6 @@
 
 namespace
 {
-    // Far above any real settings file (a default state is a few kilobytes);
-    // a bigger file is treated as damaged rather than read into memory.
-    constexpr juce::int64 maximumFileSize = 64 * 1024 * 1024;
-
     // The read-only attribute: no write permission left at all, which is what
     // juce::File::setReadOnly sets. Checked apart from hasWriteAccess, which
     // is always true for the superuser.
@@ -63,10 +60,11 @@ bool Preferences::load()
         return save();
     }
 
+    // Anything but a regular file of a sane size (a pipe, a device, a huge
+    // file) counts as damaged.
     juce::MemoryBlock data;
 
-    if (file.getSize() > maximumFileSize || ! file.loadFileAsData (data)
-         || ! isReadableValueTreeStream (data.getData(), data.getSize()))
+    if (! readRegularFile (file, data) || ! isReadableValueTreeStream (data.getData(), data.getSize()))
         return false;
 
     auto tree = juce::ValueTree::readFromData (data.getData(), data.getSize());
@@ -97,8 +95,9 @@ bool Preferences::save()
     }
 
     // Written beside the file and moved over it: a failed write leaves the
-    // old settings whole.
-    return replaceFileContents (file, data.getData(), data.getDataSize());
+    // old settings whole. A folder that takes no new files but holds a
+    // writable settings file leaves no other way than writing it in place.
+    return replaceFileContents (file, data.getData(), data.getDataSize(), WhenFolderRefuses::writeInPlace);
 }
 
 juce::ValueTree Preferences::getChild (const juce::Identifier& type) const

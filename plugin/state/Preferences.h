@@ -10,9 +10,13 @@
 
     The file is read once, at construction, and written after every change
     anywhere in the tree. Each write goes to a temporary file that is then
-    moved over the settings file, so a failed write leaves the old file whole.
-    A settings file that is missing (after construction), read-only or not a
-    file is never written; the tree then lives in memory only.
+    moved over the settings file, so a failed write leaves the old file whole
+    and two processes saving at once leave one whole version; only a folder
+    that takes no new files has the file written in place. A settings file
+    that is missing (after construction), read-only or a folder is never
+    written; the tree then lives in memory only. One that is no regular file
+    (a pipe, a device) or larger than 64 MB is not read but treated as
+    damaged, and so replaced by the next write.
 
     Message thread, or the thread that constructs the processor. */
 class Preferences  : public juce::ValueTree::Listener

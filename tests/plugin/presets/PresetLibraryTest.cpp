@@ -1,4 +1,5 @@
 #include "plugin/PresetTestSupport.h"
+#include "plugin/SpecialFiles.h"
 
 #include <atomic>
 #include <thread>
@@ -116,6 +117,35 @@ TEST_F (PresetLibraryTest, FixtureTreeIsListedInOrderWithoutJunk)
 
     for (const auto& p : manager->getPresetsInCategory ("All"))
         EXPECT_EQ (manager->findPreset (p), p) << p.name.toString();
+}
+
+TEST_F (PresetLibraryTest, OnlyRegularFilesAreListedAndTheListHoldsStill)
+{
+    addFile ("User/Real.ormo");
+    const auto outside = root.getChildFile ("outside dir/Target.ormo");
+    ASSERT_TRUE (outside.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (outside.replaceWithText ("a preset elsewhere"));
+
+    const auto user = folder.getChildFile ("User");
+    ASSERT_TRUE (SpecialFiles::makeLink (user.getChildFile ("Linked.ormo"), outside));               // listed: a link to a file
+    ASSERT_TRUE (SpecialFiles::makeLink (user.getChildFile ("Dangling.ormo"), root.getChildFile ("gone.ormo")));
+    ASSERT_TRUE (SpecialFiles::makeLink (user.getChildFile ("Zero.ormo"), juce::File ("/dev/zero")));
+    ASSERT_TRUE (SpecialFiles::makePipe (user.getChildFile ("Pipe.ormo")));
+
+    const auto manager = makeManager();
+    EXPECT_EQ (namesOf (manager->getPresetsInCategory ("User")), juce::StringArray ({ "Linked", "Real" }));
+
+    // Scans and prunes agree: nothing comes and goes at every rescan.
+    Recorder recorder;
+    manager->addListener (&recorder);
+
+    for (int i = 0; i < 3; ++i)
+        manager->refresh();
+
+    deliverPostedMessages();
+    EXPECT_EQ (recorder.listChanges, 0);
+    EXPECT_EQ (namesOf (manager->getPresetsInCategory ("User")), juce::StringArray ({ "Linked", "Real" }));
+    manager->removeListener (&recorder);
 }
 
 TEST_F (PresetLibraryTest, EmptyFolderListsOnlyTheCreatedUserCategory)

@@ -1,4 +1,5 @@
 #include "plugin/PresetTestSupport.h"
+#include "plugin/SpecialFiles.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -142,6 +143,84 @@ TEST_F (PresetNavigationTest, ASinglePresetIsReloadedEitherWay)
     EXPECT_EQ (processor.presetLoads, 3);
 }
 
+TEST_F (PresetLoadSaveTest, NextAndPreviousStepPastAPresetThatDoesNotLoad)
+{
+    // a, b and c in "User"; b is listed but does not load.
+    addFile ("User/a.ormo", makeBlob (50.0f, 0.0f, 1.0f));
+    addFile ("User/c.ormo", makeBlob (50.0f, 0.0f, 3.0f));
+    const auto b = folder.getChildFile ("User/b.ormo");
+
+    const std::pair<const char*, std::function<bool()>> kinds[] = {
+        { "empty",               [&] { return b.create().wasOk(); } },
+        { "over the size limit", [&] { return SpecialFiles::makePadded (b, makeBlob (50.0f, 0.0f, 2.0f), SpecialFiles::sizeLimit + 1); } },
+    };
+
+    struct Step
+    {
+        const char* from;
+        bool forward;
+        const char* to;
+        float decay;
+    };
+
+    const Step steps[] = { { "a", true, "c", 3.0f }, { "c", false, "a", 1.0f } };
+
+    auto manager = makeManager();
+    ScriptedChooser chooser;
+    manager->setChooserLauncher (chooser.launcher());
+
+    for (const auto& [what, make] : kinds)
+    {
+        ASSERT_TRUE (make()) << what;
+        manager->refresh();
+        ASSERT_EQ (namesOf (manager->getPresetsInCategory ("User")), juce::StringArray ({ "a", "b", "c" }));
+
+        for (const auto& step : steps)
+        {
+            const auto from = folder.getChildFile ("User/" + juce::String (step.from) + ".ormo");
+            ASSERT_TRUE (manager->loadPreset (manager->findPreset ({ from, "User" })));
+
+            manager->selectNextPreset (step.forward);
+            EXPECT_EQ (manager->getCurrentPreset().name.toString(), step.to) << what << ", from " << step.from;
+            EXPECT_EQ (processor.value ("decay"), step.decay) << what << ", from " << step.from;
+        }
+
+        ASSERT_TRUE (b.deleteFile());
+    }
+
+    EXPECT_TRUE (chooser.requests.empty());
+}
+
+TEST_F (PresetLoadSaveTest, WhenNoPresetLoadsNavigationChangesNothing)
+{
+    const juce::File files[] = { addFile ("Ambient/a.ormo", makeBlob (50.0f, 0.0f, 1.0f)),
+                                 addFile ("Halls/b.ormo", makeBlob (50.0f, 0.0f, 2.0f)),
+                                 addFile ("User/c.ormo", makeBlob (50.0f, 0.0f, 3.0f)) };
+    auto manager = makeManager();
+    ScriptedChooser chooser;
+    manager->setChooserLauncher (chooser.launcher());
+
+    ASSERT_TRUE (manager->loadPreset (manager->findPreset ({ files[1], "Halls" })));
+    processor.set ("decay", 9.0f);
+    const auto loads = processor.presetLoads;
+
+    // Every file, the current preset's too, is cut to nothing but still listed.
+    for (const auto& f : files)
+        ASSERT_EQ (truncate (f.getFullPathName().toRawUTF8(), 0), 0);
+
+    for (bool forward : { true, false })
+    {
+        manager->selectNextPreset (forward);
+        EXPECT_EQ (manager->getCurrentPreset(), PresetInfo (files[1], "Halls"));
+        EXPECT_EQ (currPresetChild()[SharedIds::currFile].toString(), files[1].getFullPathName());
+        EXPECT_EQ (processor.presetLoads, loads);
+        EXPECT_EQ (processor.value ("decay"), 9.0f);
+    }
+
+    EXPECT_EQ (manager->getPresetsInCategory ("All").size(), 3);
+    EXPECT_TRUE (chooser.requests.empty());
+}
+
 //==============================================================================
 TEST_F (PresetNavigationTest, LoadTakesThePresetKeepsWhatTheLoaderKeepsAndNamesIt)
 {
@@ -201,7 +280,15 @@ TEST_F (PresetNavigationTest, UnreadablePresetChangesNothing)
     const auto folderLike = folder.getChildFile ("Ambient/Folder.ormo");
     ASSERT_TRUE (folderLike.createDirectory().wasOk());
 
-    for (const auto& f : { empty, folderLike })
+    juce::Array<juce::File> unreadable { empty, folderLike };
+
+    for (const auto& kind : SpecialFiles::refused())
+    {
+        unreadable.add (folder.getChildFile ("Ambient/Special " + juce::String (unreadable.size()) + ".ormo"));
+        ASSERT_TRUE (kind.make (unreadable.getLast(), makeBlob (80.0f, 0.0f, 7.0f))) << kind.what;
+    }
+
+    for (const auto& f : unreadable)
     {
         EXPECT_FALSE (manager->loadPreset ({ f, "Ambient" })) << f.getFullPathName();
         EXPECT_EQ (processor.presetLoads, 0);
@@ -307,6 +394,36 @@ TEST_F (PresetLoadSaveTest, SaveAsksForAFileAndWritesTheStateNamingItself)
     EXPECT_EQ (folder.getChildFile ("User").getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 
     manager->removeListener (&recorder);
+}
+
+TEST_F (PresetLoadSaveTest, ANameTypedWithoutTheExtensionGetsIt)
+{
+    // File dialogs on Linux save under the name as typed.
+    const char* const names[][3] = {
+        // typed,       saved as,        listed as
+        { "Big Hall",   "Big Hall.ormo", "Big Hall" },
+        { "Hall.v2",    "Hall.v2.ormo",  "Hall.v2" },
+        { "Room.ormo",  "Room.ormo",     "Room" },
+    };
+
+    auto manager = makeManager();
+    ScriptedChooser chooser;
+    manager->setChooserLauncher (chooser.launcher());
+
+    for (const auto& [typed, savedAs, listedAs] : names)
+    {
+        EXPECT_FALSE (manager->savePreset (juce::File()));
+        chooser.answer (folder.getChildFile ("User").getChildFile (typed));
+        deliverPostedMessages();
+
+        const auto saved = folder.getChildFile ("User").getChildFile (savedAs);
+        EXPECT_EQ (fileBytes (saved), processor.blob()) << typed;
+        EXPECT_EQ (manager->getCurrentPreset(), PresetInfo (saved, "User")) << typed;
+        EXPECT_TRUE (namesOf (manager->getPresetsInCategory ("User")).contains (listedAs)) << typed;
+    }
+
+    // Nothing was written under the names as typed.
+    EXPECT_EQ (folder.getChildFile ("User").getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 3);
 }
 
 TEST_F (PresetLoadSaveTest, ANewPresetIsListedWhenListenersAreLastToldOfIt)

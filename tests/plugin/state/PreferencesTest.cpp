@@ -1,4 +1,6 @@
 #include "Preferences.h"
+#include "plugin/SpecialFiles.h"
+#include "support/ChildTestRun.h"
 #include "support/UniqueTemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,21 @@ namespace
                 settingsFile.setReadOnly (false);
 
             root.deleteRecursively();
+        }
+
+        // A "preferences" tree holding a default state, and its bytes as stored.
+        static juce::ValueTree storedSettings (double scale)
+        {
+            juce::ValueTree stored ("preferences");
+            stored.appendChild (storedDefault (scale), nullptr);
+            return stored;
+        }
+
+        static juce::MemoryBlock storedBytes (double scale)
+        {
+            juce::MemoryOutputStream out;
+            storedSettings (scale).writeToStream (out);
+            return out.getMemoryBlock();
         }
 
         // Reads the file the way the framework writes it, independently of Preferences.
@@ -299,4 +316,219 @@ TEST (StorageRoot, DefaultsToTheUsersApplicationDataFolderOnLinux)
     EXPECT_EQ (getDefaultStorageRoot(), juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory));
     EXPECT_EQ (Preferences::getSettingsFile (juce::File ("/some root")).getFullPathName(),
                "/some root/ORMO Audio/settings/Lumenfall/settings.pref");
+}
+
+//==============================================================================
+TEST_F (PreferencesTest, SpecialFilesAreRefusedWithoutBlockingAndReplacedByTheNextChange)
+{
+    ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory().wasOk());
+
+    for (const auto& kind : SpecialFiles::refused())
+    {
+        SCOPED_TRACE (kind.what);
+        ASSERT_TRUE (kind.make (settingsFile, storedBytes (1.5)));
+
+        // Treated as a damaged file: ignored on reading...
+        Preferences preferences (root);
+        EXPECT_FALSE (preferences.load());
+        EXPECT_EQ (preferences.getRoot().getNumChildren(), 0);
+
+        // ... and replaced, not written through, by the next change.
+        preferences.getRoot().appendChild (storedDefault (2.0), nullptr);
+        EXPECT_TRUE (SpecialFiles::isPlainRegularFile (settingsFile));
+        EXPECT_TRUE (readFile().isEquivalentTo (preferences.getRoot()));
+        EXPECT_EQ (filesInSettingsFolder(), juce::StringArray ("settings.pref"));
+        ASSERT_TRUE (settingsFile.deleteFile());
+    }
+}
+
+TEST_F (PreferencesTest, AFileOfExactlyTheSizeLimitIsRead)
+{
+    ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (SpecialFiles::makePadded (settingsFile, storedBytes (1.5), SpecialFiles::sizeLimit));
+
+    Preferences preferences (root);
+    EXPECT_EQ ((double) preferences.getChild (defaultStateType)["scale_fac_id"], 1.5);
+}
+
+TEST_F (PreferencesTest, LinksPlantedBesideTheFileAreNeverFollowed)
+{
+    // Where an earlier version put its temporary file: a link planted there
+    // must neither be written through nor end up as the settings file.
+    const auto planted = settingsFile.getSiblingFile (".settings.pref.saving");
+    const auto outside = root.getChildFile ("outside dir");
+    ASSERT_TRUE (outside.createDirectory().wasOk());
+    const auto existing = outside.getChildFile ("existing.pref");
+    ASSERT_TRUE (existing.replaceWithText ("not to be touched"));
+
+    const std::pair<const char*, juce::File> targets[] = {
+        { "dangling", outside.getChildFile ("made.pref") },
+        { "to a file outside", existing },
+    };
+
+    for (const auto& [what, target] : targets)
+    {
+        SCOPED_TRACE (what);
+        ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (SpecialFiles::makeLink (planted, target));
+
+        {
+            Preferences preferences (root);   // creates the file: a first save
+            preferences.getRoot().appendChild (storedDefault (1.0), nullptr);
+            EXPECT_TRUE (preferences.save());
+            EXPECT_TRUE (SpecialFiles::isPlainRegularFile (settingsFile));
+            EXPECT_TRUE (readFile().isEquivalentTo (preferences.getRoot()));
+        }
+
+        EXPECT_FALSE (outside.getChildFile ("made.pref").exists());
+        EXPECT_EQ (existing.loadFileAsString(), "not to be touched");
+        ASSERT_TRUE (settingsFile.getParentDirectory().deleteRecursively());
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** Two processes storing their default states in one settings file. */
+    namespace SettingsSavers
+    {
+        constexpr int rounds = 100;
+        constexpr int paddingLength = 20000;
+
+        /** The file holds one whole settings tree as a saver wrote it: read
+            back and written again it gives exactly the file's bytes, and each
+            default state in it is whole. */
+        ::testing::AssertionResult holdsOneWholeVersion (const juce::File& file)
+        {
+            const auto bytes = SpecialFiles::readOnce (file);
+
+            if (bytes.isEmpty())
+                return ::testing::AssertionFailure() << "the file is missing or empty";
+
+            const auto tree = juce::ValueTree::readFromData (bytes.getData(), bytes.getSize());
+            juce::MemoryOutputStream again;
+            tree.writeToStream (again);
+
+            if (! tree.hasType ("preferences") || again.getMemoryBlock() != bytes)
+                return ::testing::AssertionFailure() << "the file is not one whole settings tree";
+
+            for (const auto& state : tree)
+            {
+                const auto writer = state["writer"].toString();
+
+                if (! state.hasType (defaultStateType) || (writer != "a" && writer != "b")
+                     || state["padding"].toString() != juce::String::repeatedString (writer, paddingLength))
+                    return ::testing::AssertionFailure() << "a default state in the file is not whole";
+            }
+
+            return ::testing::AssertionSuccess();
+        }
+    }
+}
+
+// Run by the test below, twice at once, in processes of their own.
+TEST (SettingsFileSaver, DISABLED_StoresItsDefaultStateAgainAndAgain)
+{
+    const juce::File root (ChildTestRun::variable ("LUMENFALL_STORAGE_ROOT"));
+    const auto writer = ChildTestRun::variable ("LUMENFALL_WRITER");
+    ASSERT_TRUE (root.isDirectory());
+
+    Preferences preferences (root);
+
+    // As storing the default state does: the old one out, this one in.
+    auto tree = preferences.getRoot();
+    tree.removeChild (preferences.getChild (defaultStateType), nullptr);
+    juce::ValueTree state (defaultStateType);
+    state.setProperty ("writer", writer, nullptr);
+    state.setProperty ("padding", juce::String::repeatedString (writer, SettingsSavers::paddingLength), nullptr);
+    tree.appendChild (state, nullptr);
+
+    // Every change is saved at once; each round's second save reports.
+    for (int round = 0; round < SettingsSavers::rounds; ++round)
+    {
+        state.setProperty ("round", round, nullptr);
+        ASSERT_TRUE (preferences.save()) << "round " << round;
+        ASSERT_TRUE (SettingsSavers::holdsOneWholeVersion (preferences.getFile())) << "round " << round;
+    }
+}
+
+TEST_F (PreferencesTest, TwoProcessesSavingAtOnceLeaveOneWholeVersion)
+{
+    { Preferences first (root); }   // the file exists before both start
+
+    EXPECT_TRUE (ChildTestRun::runTwoWritersAtOnce ("SettingsFileSaver.DISABLED_StoresItsDefaultStateAgainAndAgain",
+                                                    { { "LUMENFALL_STORAGE_ROOT", root.getFullPathName() } }, root));
+
+    EXPECT_TRUE (SettingsSavers::holdsOneWholeVersion (settingsFile));
+    EXPECT_EQ (filesInSettingsFolder(), juce::StringArray ("settings.pref"));
+}
+
+//==============================================================================
+// Permissions do not hold for the superuser: these run in a child process as
+// an unprivileged user.
+TEST (SettingsFileUnprivileged, DISABLED_UnreadableFileIsIgnoredAndNeverWritten)
+{
+    ASSERT_TRUE (ChildTestRun::becomeUnprivileged());
+    const juce::File root (ChildTestRun::variable ("LUMENFALL_STORAGE_ROOT"));
+
+    Preferences preferences (root);
+    EXPECT_FALSE (preferences.load());
+    EXPECT_EQ (preferences.getRoot().getNumChildren(), 0);
+
+    preferences.getRoot().appendChild (juce::ValueTree (defaultStateType), nullptr);
+    EXPECT_FALSE (preferences.save());
+}
+
+TEST (SettingsFileUnprivileged, DISABLED_StoresANewDefaultState)
+{
+    ASSERT_TRUE (ChildTestRun::becomeUnprivileged());
+    const juce::File root (ChildTestRun::variable ("LUMENFALL_STORAGE_ROOT"));
+
+    Preferences preferences (root);
+    ASSERT_TRUE (preferences.getChild (defaultStateType).isValid());
+
+    auto tree = preferences.getRoot();
+    tree.removeChild (preferences.getChild (defaultStateType), nullptr);
+    tree.appendChild (juce::ValueTree (defaultStateType).setProperty ("scale_fac_id", 3.0, nullptr), nullptr);
+    EXPECT_TRUE (preferences.save());
+}
+
+TEST_F (PreferencesTest, UnreadableFileIsIgnoredAndNeverWritten)
+{
+    if (! ChildTestRun::canRunUnprivileged())
+        GTEST_SKIP() << ChildTestRun::cannotRunUnprivileged;
+
+    writeFile (storedSettings (1.25));
+    const auto before = fileBytes();
+    ChildTestRun::openToEveryone (root);
+    ASSERT_EQ (chmod (settingsFile.getFullPathName().toRawUTF8(), 0), 0);
+
+    ChildTestRun::Child child ("SettingsFileUnprivileged.DISABLED_UnreadableFileIsIgnoredAndNeverWritten",
+                               { { "LUMENFALL_STORAGE_ROOT", root.getFullPathName() } }, root);
+    EXPECT_TRUE (child.finish());
+
+    ASSERT_EQ (chmod (settingsFile.getFullPathName().toRawUTF8(), 0644), 0);
+    EXPECT_EQ (fileBytes(), before);
+}
+
+TEST_F (PreferencesTest, ReadOnlyFolderHoldingAWritableFileIsWrittenInPlace)
+{
+    if (! ChildTestRun::canRunUnprivileged())
+        GTEST_SKIP() << ChildTestRun::cannotRunUnprivileged;
+
+    // A folder that refuses new files: the file itself is the only place to save to.
+    writeFile (storedSettings (1.25));
+    const auto folder = settingsFile.getParentDirectory();
+    ChildTestRun::openToEveryone (root);
+    ASSERT_EQ (chmod (settingsFile.getFullPathName().toRawUTF8(), 0666), 0);
+    ASSERT_EQ (chmod (folder.getFullPathName().toRawUTF8(), 0555), 0);
+
+    ChildTestRun::Child child ("SettingsFileUnprivileged.DISABLED_StoresANewDefaultState",
+                               { { "LUMENFALL_STORAGE_ROOT", root.getFullPathName() } }, root);
+    EXPECT_TRUE (child.finish());
+
+    ASSERT_EQ (chmod (folder.getFullPathName().toRawUTF8(), 0755), 0);
+    EXPECT_EQ ((double) readFile().getChildWithName (defaultStateType)["scale_fac_id"], 3.0);
+    EXPECT_EQ (readFile().getNumChildren(), 1);
+    EXPECT_EQ (filesInSettingsFolder(), juce::StringArray ("settings.pref"));
 }
