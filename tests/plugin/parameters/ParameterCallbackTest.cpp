@@ -329,7 +329,8 @@ TEST_P (LowSampleRate, HighestFilterSettingsStayFinite)
             for (int i = 0; i < blockSize; ++i)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << "block " << block;
 
-        loudest = juce::jmax (loudest, buffer.getMagnitude (0, blockSize), buffer.getMagnitude (1, blockSize));
+        for (int c = 0; c < 2; ++c)
+            loudest = juce::jmax (loudest, buffer.getMagnitude (c, 0, blockSize));
     }
 
     // Noise of at most 0.5 stays within a few times its level.
