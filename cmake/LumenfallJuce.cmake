@@ -1,9 +1,9 @@
 # The JUCE modules are compiled once, into the static library lumenfall_juce.
 # The system's own libraries compile against the headers only
 # (lumenfall_juce_headers); test runners, benchmarks and deliverables link the
-# one compiled copy. (The runner that hosts the built VST3 bundle compiles a
-# second, small copy with the framework's VST3 hosting switched on: see
-# tests/CMakeLists.txt.)
+# one compiled copy. (The runner that hosts the built VST3 bundle compiles its
+# own copy of juce_audio_processors alone, with the framework's VST3 hosting
+# switched on: see tests/CMakeLists.txt.)
 
 set(LUMENFALL_JUCE_MODULES
     juce_core
@@ -19,53 +19,43 @@ set(LUMENFALL_JUCE_MODULES
     juce_audio_processors
     juce_audio_utils)
 
-# Builds one compiled copy of JUCE: the static library <name>, which compiles
-# the sources of the module targets given after COMPILE, and the interface
-# <name>_headers with the settings every translation unit that sees a header
-# of the modules after MODULES must agree on (include paths, the modules'
-# own definitions and those given after DEFINITIONS).
-function(lumenfall_add_juce_library name)
-    cmake_parse_arguments(ARG "" "" "MODULES;COMPILE;DEFINITIONS" ${ARGN})
+# lumenfall_juce compiles the module targets' sources; lumenfall_juce_headers
+# carries the settings every translation unit that sees a module header must
+# agree on (include paths, the modules' own definitions and ours).
+add_library(lumenfall_juce_headers INTERFACE)
+target_compile_features(lumenfall_juce_headers INTERFACE cxx_std_17)
+target_compile_definitions(lumenfall_juce_headers INTERFACE
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+foreach(module IN LISTS LUMENFALL_JUCE_MODULES)
+    target_include_directories(lumenfall_juce_headers SYSTEM INTERFACE
+        $<TARGET_PROPERTY:${module},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(lumenfall_juce_headers INTERFACE
+        $<TARGET_PROPERTY:${module},INTERFACE_COMPILE_DEFINITIONS>)
+endforeach()
+target_link_libraries(lumenfall_juce_headers INTERFACE juce::juce_vst3_headers)
 
-    add_library(${name}_headers INTERFACE)
-    target_compile_features(${name}_headers INTERFACE cxx_std_17)
-    target_compile_definitions(${name}_headers INTERFACE ${ARG_DEFINITIONS})
-    foreach(module IN LISTS ARG_MODULES)
-        target_include_directories(${name}_headers SYSTEM INTERFACE
-            $<TARGET_PROPERTY:${module},INTERFACE_INCLUDE_DIRECTORIES>)
-        target_compile_definitions(${name}_headers INTERFACE
-            $<TARGET_PROPERTY:${module},INTERFACE_COMPILE_DEFINITIONS>)
-    endforeach()
-    target_link_libraries(${name}_headers INTERFACE juce::juce_vst3_headers)
+add_library(lumenfall_juce STATIC)
+target_link_libraries(lumenfall_juce
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_opengl
+    PUBLIC
+        lumenfall_juce_headers
+        juce::juce_recommended_config_flags)
 
-    add_library(${name} STATIC)
-    target_link_libraries(${name}
-        PRIVATE
-            ${ARG_COMPILE}
-        PUBLIC
-            ${name}_headers
-            juce::juce_recommended_config_flags)
-
-    # juce_graphics decodes images with the system libpng and libjpeg on Linux;
-    # JUCE links them only into its own juce_add_* targets, so executables that
-    # pull in the graphics code get them from here.
-    if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-        target_link_libraries(${name} PRIVATE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-    endif()
-endfunction()
-
-lumenfall_add_juce_library(lumenfall_juce
-    MODULES ${LUMENFALL_JUCE_MODULES}
-    COMPILE juce::juce_audio_utils juce::juce_opengl
-    DEFINITIONS
-        JUCE_USE_FLAC=0
-        JUCE_USE_OGGVORBIS=0
-        JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=0
-        JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_MODAL_LOOPS_PERMITTED=1
-        JUCE_VST3_CAN_REPLACE_VST2=0
-        JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+# juce_graphics decodes images with the system libpng and libjpeg on Linux;
+# JUCE links them only into its own juce_add_* targets, so executables that
+# pull in the graphics code get them from here.
+if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    target_link_libraries(lumenfall_juce PRIVATE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
 
 # Warnings for the system's own code (not for JUCE's).
 add_library(lumenfall_warnings INTERFACE)
