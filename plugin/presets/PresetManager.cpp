@@ -128,6 +128,11 @@ void PresetManager::setChooserLauncher (ChooserLauncher launcher)
     chooserLauncher = std::move (launcher);
 }
 
+void PresetManager::setOverwriteQuestion (OverwriteQuestion question)
+{
+    overwriteQuestion = std::move (question);
+}
+
 void PresetManager::addListener (PresetManagerListener* listener)
 {
     if (listener == nullptr)
@@ -483,11 +488,7 @@ bool PresetManager::savePreset (const juce::File& chosen)
         return false;
     }
 
-    // File dialogs save under the name as typed; without the extension the
-    // preset would never be listed. (A folder stays what it is, and is refused.)
-    const auto file = chosen.isDirectory() || chosen.getFileName().endsWith (extension)
-                          ? chosen
-                          : chosen.getSiblingFile (chosen.getFileName() + extension);
+    const auto file = withExtension (chosen);
 
     if (file.isDirectory() || ! file.getParentDirectory().createDirectory().wasOk())
         return false;
@@ -568,6 +569,32 @@ void PresetManager::selectNextPreset (bool forward)
 }
 
 //==============================================================================
+juce::File PresetManager::withExtension (const juce::File& chosen) const
+{
+    // File dialogs save under the name as typed; without the extension the
+    // preset would never be listed. (A folder stays what it is, and is refused.)
+    return chosen.isDirectory() || chosen.getFileName().endsWith (extension)
+               ? chosen
+               : chosen.getSiblingFile (chosen.getFileName() + extension);
+}
+
+void PresetManager::askBeforeReplacing (const juce::File& existing, std::function<void (bool replace)> answer)
+{
+    if (overwriteQuestion != nullptr)
+    {
+        overwriteQuestion (existing, std::move (answer));
+        return;
+    }
+
+    // The words of the framework's own file dialog when it asks the same.
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon,
+                                        TRANS ("File already exists"),
+                                        TRANS ("There's already a file called: FLNM").replace ("FLNM", existing.getFullPathName())
+                                            + "\n\n" + TRANS ("Are you sure you want to overwrite it?"),
+                                        TRANS ("Overwrite"), TRANS ("Cancel"), nullptr,
+                                        juce::ModalCallbackFunction::create ([answer] (int result) { answer (result != 0); }));
+}
+
 void PresetManager::launchChooser (bool forSaving)
 {
     ChooserRequest request;
@@ -595,12 +622,30 @@ void PresetManager::launchChooser (bool forSaving)
         if (! hasPath (chosen))
             return;
 
-        postWhileAlive (guard, [this, chosen, forSaving]
+        postWhileAlive (guard, [this, guard, chosen, forSaving]
         {
-            if (forSaving)
-                savePreset (chosen);
-            else
+            if (! forSaving)
+            {
                 loadPreset (PresetInfo (chosen, categoryForFile (chosen)));
+                return;
+            }
+
+            // The dialog asked about the name as typed; the extension added
+            // to it may name a preset that exists, which must not be replaced
+            // without asking either.
+            const auto file = withExtension (chosen);
+
+            if (file == chosen || ! file.exists())
+            {
+                savePreset (chosen);
+                return;
+            }
+
+            askBeforeReplacing (file, [this, guard, file] (bool replace)
+            {
+                if (replace)
+                    postWhileAlive (guard, [this, file] { savePreset (file); });
+            });
         });
     };
 

@@ -70,6 +70,11 @@ public:
         dialogs. */
     using ChooserLauncher = std::function<void (const ChooserRequest& request, ChooserResult result)>;
 
+    /** Asks without waiting whether an existing file may be replaced, and
+        hands the answer (true: replace it) to the function. Tests install
+        scripted answers instead of the dialog. */
+    using OverwriteQuestion = std::function<void (const juce::File& existing, std::function<void (bool replace)> answer)>;
+
     /** Listens to the parameter state tree, creates the "User" folder when it
         can, scans the folder once (without notifications) and, given a
         thread, registers for a rescan every second, the first one second from
@@ -100,6 +105,11 @@ public:
     /** Replaces the framework's file dialogs (for tests); an empty function
         restores them. */
     void setChooserLauncher (ChooserLauncher launcher);
+
+    /** Replaces the framework's question before a typed preset name, once
+        given its extension, replaces an existing file (for tests); an empty
+        function restores it. */
+    void setOverwriteQuestion (OverwriteQuestion question);
 
     /** Message thread. Adds the listener unless it is registered already, and
         calls its presetChanged with the current preset in any case. */
@@ -212,6 +222,8 @@ private:
     void setCurrentPreset (const juce::String& fileText, const juce::String& categoryText, bool asSaved);
 
     void launchChooser (bool forSaving);
+    juce::File withExtension (const juce::File& chosen) const;
+    void askBeforeReplacing (const juce::File& existing, std::function<void (bool replace)> answer);
 
     LoadFunction loader;
     juce::TimeSliceThread* scannerThread;
@@ -224,6 +236,7 @@ private:
     // lock while they wait to write.
     juce::CriticalSection refreshLock;
     ChooserLauncher chooserLauncher;
+    OverwriteQuestion overwriteQuestion;
     std::unique_ptr<juce::FileChooser> saveChooser, loadChooser;
     PresetInfo currentPreset;
     bool loading = false, savingCurrent = false;

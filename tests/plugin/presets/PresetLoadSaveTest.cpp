@@ -409,6 +409,10 @@ TEST_F (PresetLoadSaveTest, ANameTypedWithoutTheExtensionGetsIt)
     auto manager = makeManager();
     ScriptedChooser chooser;
     manager->setChooserLauncher (chooser.launcher());
+    manager->setOverwriteQuestion ([] (const juce::File& existing, auto)
+    {
+        ADD_FAILURE() << "asked about " << existing.getFullPathName();
+    });
 
     for (const auto& [typed, savedAs, listedAs] : names)
     {
@@ -424,6 +428,56 @@ TEST_F (PresetLoadSaveTest, ANameTypedWithoutTheExtensionGetsIt)
 
     // Nothing was written under the names as typed.
     EXPECT_EQ (folder.getChildFile ("User").getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 3);
+}
+
+TEST_F (PresetLoadSaveTest, ATypedNameThatBecomesAnExistingPresetAsksBeforeReplacingIt)
+{
+    // The dialog warned of nothing: "Big Hall" did not exist. "Big Hall.ormo" does.
+    const auto existing = addFile ("User/Big Hall.ormo", makeBlob (10.0f, 0.0f, 2.0f));
+    const auto before = fileBytes (existing);
+    auto manager = makeManager();
+    const auto currentBefore = manager->getCurrentPreset();
+    processor.set ("decay", 7.0f);
+
+    ScriptedChooser chooser;
+    manager->setChooserLauncher (chooser.launcher());
+    std::vector<juce::File> asked;
+    std::vector<std::function<void (bool)>> answers;
+    manager->setOverwriteQuestion ([&] (const juce::File& file, std::function<void (bool)> answer)
+    {
+        asked.push_back (file);
+        answers.push_back (std::move (answer));
+    });
+
+    for (bool replace : { false, true })
+    {
+        SCOPED_TRACE (replace ? "replace" : "keep");
+        asked.clear();
+        answers.clear();
+
+        EXPECT_FALSE (manager->savePreset (juce::File()));
+        chooser.answer (folder.getChildFile ("User/Big Hall"));
+        deliverPostedMessages();
+
+        ASSERT_EQ (asked, std::vector<juce::File> { existing });
+        EXPECT_EQ (fileBytes (existing), before);   // nothing written while the question is open
+
+        answers.front() (replace);
+        deliverPostedMessages();
+
+        if (replace)
+        {
+            EXPECT_EQ (fileBytes (existing), processor.blob());
+            EXPECT_EQ (manager->getCurrentPreset(), PresetInfo (existing, "User"));
+        }
+        else
+        {
+            EXPECT_EQ (fileBytes (existing), before);
+            EXPECT_EQ (manager->getCurrentPreset(), currentBefore);
+        }
+
+        EXPECT_FALSE (folder.getChildFile ("User/Big Hall").exists());
+    }
 }
 
 TEST_F (PresetLoadSaveTest, ANewPresetIsListedWhenListenersAreLastToldOfIt)
